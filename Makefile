@@ -1,0 +1,50 @@
+# Zanquira II - top-level build.
+#   make            Release build (build/release/zanquira)
+#   make run        build, then start the console
+#   make test       build, then run every test in Release and under ASan+UBSan
+#   make bench      build, then run the benchmarks
+#   make install    install the binary under $(PREFIX)/bin
+#   make EXE=name   leave the Release binary at ./name
+PREFIX ?= /usr/local
+JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE  ?= cmake
+REL    := build/release
+SAN    := build/sanitize
+
+.PHONY: all release sanitize run test test-release test-sanitize bench install clean fuzz
+
+all: release
+ifneq ($(EXE),)
+	cp $(REL)/zanquira ./$(EXE)
+endif
+
+release:
+	$(CMAKE) -S . -B $(REL) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	$(CMAKE) --build $(REL) -j $(JOBS)
+
+sanitize:
+	$(CMAKE) -S . -B $(SAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_SANITIZE=ON > /dev/null
+	$(CMAKE) --build $(SAN) -j $(JOBS)
+
+run: release
+	./$(REL)/zanquira
+
+test: test-release test-sanitize
+
+test-release: release
+	cd $(REL) && ctest --output-on-failure -j $(JOBS)
+
+test-sanitize: sanitize
+	cd $(SAN) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+bench: release
+	./$(REL)/zanquira bench
+	./$(REL)/zq_eval_bench
+
+install: release
+	install -d $(DESTDIR)$(PREFIX)/bin
+	install -m 755 $(REL)/zanquira $(DESTDIR)$(PREFIX)/bin/zanquira
+
+clean:
+	rm -rf build

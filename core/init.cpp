@@ -1,0 +1,194 @@
+// The key generator, the Zobrist keys, the start-up tables and init_engine.
+#include "core/init.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/position.h"
+#include "eval/evaluate.h"
+#include "search/tt.h"
+
+namespace zq {
+
+uint64_t zobrist_piece[14][100];
+uint64_t zobrist_side;
+uint64_t zobrist_ep[100];
+int square_distance[100][100];
+
+#define ZQ_FLIP_ROW(r) \
+  (11 - (r)) * 10 + 0, (11 - (r)) * 10 + 1, (11 - (r)) * 10 + 2, (11 - (r)) * 10 + 3, \
+  (11 - (r)) * 10 + 4, (11 - (r)) * 10 + 5, (11 - (r)) * 10 + 6, (11 - (r)) * 10 + 7, \
+  (11 - (r)) * 10 + 8, (11 - (r)) * 10 + 9
+const int flip_square[120] = {
+  ZQ_FLIP_ROW(0), ZQ_FLIP_ROW(1), ZQ_FLIP_ROW(2), ZQ_FLIP_ROW(3),
+  ZQ_FLIP_ROW(4), ZQ_FLIP_ROW(5), ZQ_FLIP_ROW(6), ZQ_FLIP_ROW(7),
+  ZQ_FLIP_ROW(8), ZQ_FLIP_ROW(9), ZQ_FLIP_ROW(10), ZQ_FLIP_ROW(11)};
+#undef ZQ_FLIP_ROW
+
+constexpr int X = OFFBOARD;
+const int start_position[120] = {
+  X, X, X, X, X, X, X, X, X, X,
+  X, X, X, X, X, X, X, X, X, X,
+  X, 4, 2, 3, 5, 6, 3, 2, 4, X,
+  X, 1, 1, 1, 1, 1, 1, 1, 1, X,
+  X, 0, 0, 0, 0, 0, 0, 0, 0, X,
+  X, 0, 0, 0, 0, 0, 0, 0, 0, X,
+  X, 0, 0, 0, 0, 0, 0, 0, 0, X,
+  X, 0, 0, 0, 0, 0, 0, 0, 0, X,
+  X, -1, -1, -1, -1, -1, -1, -1, -1, X,
+  X, -4, -2, -3, -5, -6, -3, -2, -4, X,
+  X, X, X, X, X, X, X, X, X, X,
+  X, X, X, X, X, X, X, X, X, X};
+const int empty_board[120] = {
+  X, X, X, X, X, X, X, X, X, X,
+  X, X, X, X, X, X, X, X, X, X,
+  X, 0, 0, 0, 0, 0, 0, 0, 0, X,
+  X, 0, 0, 0, 0, 0, 0, 0, 0, X,
+  X, 0, 0, 0, 0, 0, 0, 0, 0, X,
+  X, 0, 0, 0, 0, 0, 0, 0, 0, X,
+  X, 0, 0, 0, 0, 0, 0, 0, 0, X,
+  X, 0, 0, 0, 0, 0, 0, 0, 0, X,
+  X, 0, 0, 0, 0, 0, 0, 0, 0, X,
+  X, 0, 0, 0, 0, 0, 0, 0, 0, X,
+  X, X, X, X, X, X, X, X, X, X,
+  X, X, X, X, X, X, X, X, X, X};
+
+namespace {
+
+// Seeds of the generator; every entry is below 2^32.
+const uint64_t rand_seeds[55] = {
+    0x5414d5f4, 0xb3935330, 0xd0773e27, 0xac62a182, 0x5db20c92,
+    0x3e7c14ee, 0x6373f427, 0x6b927bcb, 0xe7cef88b, 0x6afcba46,
+    0x270efade, 0x4e551d44, 0x86d56110, 0xee32c67e, 0x630b9869,
+    0xbbcf2f7b, 0x6a4735c5, 0x91960fa9, 0x4ab530a9, 0xe381b6bf,
+    0x926c14fc, 0x22de9b86, 0x440b9cf2, 0x74eba4aa, 0x0464fb95,
+    0x8ed2ee2d, 0x8a18b420, 0xc999c898, 0x7a8709fa, 0x2202c093,
+    0x808a7683, 0x4cd07c80, 0xdba2f0fe, 0x7673965c, 0xf2acea23,
+    0xe661fa51, 0x6081b570, 0x5a06938c, 0x9cca8c0a, 0x10f17560,
+    0xa3e06278, 0xb3b8c17f, 0xe03cbb4a, 0xfd611c49, 0xa74d48e1,
+    0xe759aa31, 0x48bac118, 0xca4105f0, 0x74b993a3, 0xf5bab2bf,
+    0x2b6119fa, 0x3ce4de9a, 0x66c402dd, 0x24c5a620, 0x8eaf6d15};
+
+uint64_t rand_state[55];
+int rand_j = 0;
+int rand_k = 0;
+bool rand_first = true;
+
+// One key: the low 32 bits of two draws, the second one high.
+uint64_t make_key() {
+  uint64_t lo = rand64() & 0xFFFFFFFFULL;
+  uint64_t hi = rand64() & 0xFFFFFFFFULL;
+  return (hi << 32) | lo;
+}
+
+}  // namespace
+
+uint64_t rand64() {
+  if (rand_first) {
+    for (int i = 0; i < 55; i++) rand_state[i] = rand_seeds[i];
+    rand_j = 23;
+    rand_k = 54;
+    rand_first = false;
+  }
+  rand_state[rand_k] += rand_state[rand_j];
+  uint64_t result = rand_state[rand_k];
+  if (--rand_j < 0) rand_j = 54;
+  if (--rand_k < 0) rand_k = 54;
+  return result;
+}
+
+void compute_hash_key() {
+  uint64_t h = 0;
+  for (int sq = 21; sq <= 98; sq++) {
+    int code = board[sq];
+    if (code != EMPTY && code != OFFBOARD) h ^= zobrist_piece[code + 7][sq];
+  }
+  if (side == WHITE) h ^= zobrist_side;
+  if (ep_square != 0) h ^= zobrist_ep[ep_square];
+  hash_key = h;
+}
+
+void free_tables() {
+  std::free(tt);
+  tt = nullptr;
+  std::free(eval_cache);
+  eval_cache = nullptr;
+}
+
+void clear_hash_tables() {
+  // A table that has not been written since it was zeroed is zero already:
+  // the memset of 256 MiB is skipped then.
+  if (tt && tt_dirty) std::memset(static_cast<void*>(tt), 0, tt_entries * sizeof(TTEntry));
+  if (eval_cache && eval_cache_dirty)
+    std::memset(static_cast<void*>(eval_cache), 0, eval_cache_entries * sizeof(EvalCacheEntry));
+  tt_dirty = false;
+  eval_cache_dirty = false;
+  tt_age = 0;
+}
+
+void init_engine() {
+  time_limit_ms = 20000;
+  std::memcpy(board, start_position, sizeof board);
+
+  for (int a = 21; a <= 99; a++) {
+    for (int b = 21; b <= 99; b++) {
+      if (board[a] == OFFBOARD || board[b] == OFFBOARD || a > 98 || b > 98) {
+        square_distance[a][b] = 16;
+      } else {
+        int dr = a / 10 - b / 10;
+        int df = a % 10 - b % 10;
+        if (dr < 0) dr = -dr;
+        if (df < 0) df = -df;
+        square_distance[a][b] = dr > df ? dr : df;
+      }
+    }
+  }
+
+  init_piece_square_tables();
+
+  for (int sq = 21; sq <= 98; sq++) square_moves[sq] = 0;
+  white_king_sq = E1;
+  black_king_sq = E8;
+  white_castled = black_castled = 0;
+  game_ply = 0;
+  fifty_clock = 0;
+
+  for (int r = 0; r < 14; r++)
+    for (int sq = 0; sq <= 98; sq++) zobrist_piece[r][sq] = make_key();
+  zobrist_side = make_key();
+  for (int sq = 0; sq <= 98; sq++) zobrist_ep[sq] = make_key();
+
+  if (tt_entries == 0) tt_entries = TT_DEFAULT_ENTRIES;
+  eval_cache_entries = EVAL_CACHE_DEFAULT_ENTRIES;
+  tt = static_cast<TTEntry*>(std::calloc(tt_entries, sizeof(TTEntry)));
+  eval_cache = static_cast<EvalCacheEntry*>(std::calloc(eval_cache_entries, sizeof(EvalCacheEntry)));
+  if (!tt || !eval_cache) {
+    std::printf("ERROR: Couldn't allocate memory for hash table.\n");
+    std::fflush(stdout);
+    std::exit(1);
+  }
+  tt_dirty = false;
+  eval_cache_dirty = false;
+
+  tt_age = 0;
+  ep_square = 0;
+  white_pawns = black_pawns = 8;
+  white_pieces = black_pieces = 7;
+  white_material = black_material = 4130;
+  move_start[0] = 0;
+  move_top = 0;
+  max_depth = 60;
+  ply = 0;
+  side = WHITE;
+  engine_side = BLACK;
+  test_mode = 0;
+  moves_to_go = 20;
+  analyze_mode = 0;
+  ponder_enabled = 0;
+  force_mode = 0;
+
+  compute_hash_key();
+}
+
+}  // namespace zq

@@ -1,0 +1,60 @@
+// Definitions of the game-state globals declared in position.h.
+#include "core/position.h"
+
+namespace zq {
+
+const int material_value[7] = {0, 100, 320, 330, 520, 990, 2000};
+const int piece_value[7] = {0, 100, 400, 400, 600, 1200, 5000};
+
+int board[120];
+int side = WHITE;
+int white_king_sq = E1;
+int black_king_sq = E8;
+int ep_square = 0;
+int fifty_clock = 0;
+int game_ply = 0;
+int ply = 0;
+int square_moves[99];
+unsigned char white_castled = 0;
+unsigned char black_castled = 0;
+int white_pawns = 8;
+int black_pawns = 8;
+int white_pieces = 7;
+int black_pieces = 7;
+int white_material = 4130;
+int black_material = 4130;
+uint64_t hash_key = 0;
+
+Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];
+int move_start[MAX_PLY + 1];
+int move_top = 0;
+UndoRec undo_stack[GAME_HISTORY_SIZE];
+
+int max_depth = 60;
+int time_limit_ms = 20000;
+int moves_to_go = 20;
+int engine_side = BLACK;
+int test_mode = 0;
+int analyze_mode = 0;
+int ponder_enabled = 0;
+int force_mode = 0;
+int xboard_mode = 0;
+int pondering = 0;
+
+const char* square_name(int sq) {
+  static char names[2][3];
+  static int turn = 0;
+  char* s = names[turn];
+  turn ^= 1;
+  if (!on_board(sq)) {
+    s[0] = '-';
+    s[1] = '-';
+  } else {
+    s[0] = static_cast<char>('a' + sq % 10 - 1);
+    s[1] = static_cast<char>('1' + sq / 10 - 2);
+  }
+  s[2] = 0;
+  return s;
+}
+
+}  // namespace zq

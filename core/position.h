@@ -1,0 +1,138 @@
+// The game state: the 10x12 mailbox board, piece codes, the move and undo
+// records, and every global that describes the position or the settings.
+//
+// Squares: index = 10 * (rank + 1) + file, file 1..8 for a..h, so a1 = 21,
+// h1 = 28, a8 = 91, h8 = 98. Rows 0, 1, 10, 11 and columns 0 and 9 are the
+// border and always hold OFFBOARD, which stops every ray and knight jump.
+// Piece codes are positive for White, negated for Black; tables indexed by
+// kind use the absolute code.
+#pragma once
+
+#include <cstdint>
+
+namespace zq {
+
+static_assert(sizeof(int) == 4, "the engine counts in 32-bit ints");
+
+// Piece codes.
+constexpr int EMPTY = 0;
+constexpr int PAWN = 1;
+constexpr int KNIGHT = 2;
+constexpr int BISHOP = 3;
+constexpr int ROOK = 4;
+constexpr int QUEEN = 5;
+constexpr int KING = 6;
+constexpr int OFFBOARD = 100;
+
+// Colours.
+constexpr int WHITE = 1;
+constexpr int BLACK = -1;
+
+// Capacities.
+constexpr int MAX_PLY = 64;              // search plies 0..63
+constexpr int MOVE_LIST_SIZE = 3000;     // moves in flight over all plies
+constexpr int MOVE_LIST_SLACK = 1024;    // room for one more position's moves past the nominal capacity
+constexpr int GAME_HISTORY_SIZE = 2048;  // made moves, game record plus search line
+// The interface accepts no move once the record holds this many: what is left
+// of undo_stack is kept for the search line (a move and a null move per ply).
+constexpr int GAME_RECORD_LIMIT = GAME_HISTORY_SIZE - 2 * MAX_PLY - 16;
+
+// Squares by name.
+enum Square : int {
+  A1 = 21, B1, C1, D1, E1, F1, G1, H1,
+  A2 = 31, B2, C2, D2, E2, F2, G2, H2,
+  A3 = 41, B3, C3, D3, E3, F3, G3, H3,
+  A4 = 51, B4, C4, D4, E4, F4, G4, H4,
+  A5 = 61, B5, C5, D5, E5, F5, G5, H5,
+  A6 = 71, B6, C6, D6, E6, F6, G6, H6,
+  A7 = 81, B7, C7, D7, E7, F7, G7, H7,
+  A8 = 91, B8, C8, D8, E8, F8, G8, H8
+};
+
+// A generated move, as the generators append it to move_list.
+struct Move {
+  int from;        // square the man leaves (the king's square for castling)
+  int to;          // square it arrives on (g1, c1, g8, c8 for castling)
+  int captured;    // kind of the captured man, 0 if none, 1 for en passant
+  int promotion;   // kind the pawn becomes (5, 4, 3, 2), 0 if none
+  int castling;    // 0 none, 1 king side, 2 queen side
+  int ep_capture;  // square of the pawn taken en passant, 0 otherwise
+  int score;       // ordering score given at generation
+};
+static_assert(sizeof(Move) == 28, "Move is seven ints");
+
+// What make_move pushes so that unmake_move can restore the position.
+struct UndoRec {
+  uint64_t hash;   // hash_key before the move
+  int fifty;       // fifty_clock before the move
+  int from;
+  int to;
+  int ep_capture;
+  int ep_square;   // ep_square before the move
+  int captured;
+  int promotion;
+  int castling;
+};
+static_assert(sizeof(UndoRec) == 40, "UndoRec is 40 bytes");
+
+// ---------------------------------------------------------------------------
+// Value tables, indexed by piece kind 0..6.
+extern const int material_value[7];  // 0 100 320 330 520 990 2000: tallies and ordering
+extern const int piece_value[7];     // 0 100 400 400 600 1200 5000: exchanges
+
+// ---------------------------------------------------------------------------
+// The position.
+extern int board[120];            // piece code of every mailbox square; border holds OFFBOARD
+extern int side;                  // side to move: +1 White, -1 Black
+extern int white_king_sq;         // square of the white king
+extern int black_king_sq;         // square of the black king
+extern int ep_square;             // square a pawn just passed with a double step, else 0
+extern int fifty_clock;           // half-moves since the last capture or pawn move
+extern int game_ply;              // moves made since set-up; next free undo_stack slot
+extern int ply;                   // distance from the search root
+extern int square_moves[99];      // per square 0..98: moves on the record that started or ended there
+extern unsigned char white_castled;  // 1 once White castled (or can no longer, after a FEN)
+extern unsigned char black_castled;  // the same for Black
+extern int white_pawns;           // white pawn count
+extern int black_pawns;           // black pawn count
+extern int white_pieces;          // white knights, bishops, rooks and queens
+extern int black_pieces;          // black knights, bishops, rooks and queens
+extern int white_material;        // sum of material_value over White's men, king excluded
+extern int black_material;        // the same for Black
+extern uint64_t hash_key;         // Zobrist key of board, side and ep_square
+
+// Move stack.
+extern Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];  // moves of every search ply, stacked
+extern int move_start[MAX_PLY + 1];  // [ply]: first move_list index of that ply's moves
+extern int move_top;                 // next free move_list slot while generating
+extern UndoRec undo_stack[GAME_HISTORY_SIZE];  // [game_ply at make time]: undo record of that move
+
+// ---------------------------------------------------------------------------
+// Settings, set by the commands and by init_engine.
+extern int max_depth;             // iteration limit of the search, in plies
+extern int time_limit_ms;         // budget of the next search; NO_TIME_LIMIT means none
+extern int moves_to_go;           // moves to the next time control, as last computed
+extern int engine_side;           // colour the engine plays in protocol mode, 2 for none
+extern int test_mode;             // 1 after a FEN set-up or a test run: no book, no board after moves
+extern int analyze_mode;          // 1 while the protocol's analysis runs
+extern int ponder_enabled;        // 1 when the engine thinks on the opponent's time
+extern int force_mode;            // 1 when moves are only recorded, never answered
+extern int xboard_mode;           // 1 once the protocol loop has taken over
+extern int pondering;             // 1 while a ponder search runs
+
+constexpr int NO_TIME_LIMIT = 33554432;  // 0x2000000 ms: search to max_depth
+
+// Text name of a square ("e4"), or "--" off the 64 playing squares. Returns a
+// pointer to one of two static buffers used in turn.
+const char* square_name(int sq);
+
+// True for the 64 playing squares.
+inline bool on_board(int sq) {
+  return sq >= 21 && sq <= 98 && sq % 10 >= 1 && sq % 10 <= 8;
+}
+
+// Debug builds: recount the key, tallies, king squares and men from the board
+// and abort with a report if they disagree with the incremental values.
+void verify_position(const char* where);
+
+}  // namespace zq

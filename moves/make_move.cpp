@@ -1,0 +1,167 @@
+#include "moves/make_move.h"
+
+#include "core/init.h"
+#include "core/position.h"
+
+namespace zq {
+
+namespace {
+
+// The mover's tallies, by colour.
+template <int C> int& pawns() { return C == WHITE ? white_pawns : black_pawns; }
+template <int C> int& pieces() { return C == WHITE ? white_pieces : black_pieces; }
+template <int C> int& material() { return C == WHITE ? white_material : black_material; }
+template <int C> int& king_sq() { return C == WHITE ? white_king_sq : black_king_sq; }
+template <int C> unsigned char& castled() { return C == WHITE ? white_castled : black_castled; }
+
+inline uint64_t key_of(int code, int sq) { return zobrist_piece[code + 7][sq]; }
+
+template <int C>
+void make(const Move& m) {
+  constexpr int O = -C;
+  UndoRec& r = undo_stack[game_ply];
+  r.hash = hash_key;
+  r.fifty = fifty_clock;
+  r.from = m.from;
+  r.to = m.to;
+  r.ep_capture = m.ep_capture;
+  r.ep_square = ep_square;
+  r.captured = m.captured;
+  r.promotion = m.promotion;
+  r.castling = m.castling;
+  game_ply++;
+  ply++;
+
+  uint64_t h = hash_key;
+  if (ep_square > 0) h ^= zobrist_ep[ep_square];
+  ep_square = 0;
+
+  const int p = board[m.from];
+  square_moves[m.from]++;
+  square_moves[m.to]++;
+  h ^= key_of(p, m.from);
+
+  if (p == C * PAWN || m.captured != 0)
+    fifty_clock = 0;
+  else
+    fifty_clock++;
+
+  if (p == C * PAWN && m.to - m.from == C * 20) {
+    ep_square = m.from + C * 10;
+    h ^= zobrist_ep[ep_square];
+  }
+
+  if (m.ep_capture > 0) {
+    board[m.ep_capture] = EMPTY;
+    pawns<O>()--;
+    material<O>() -= 100;
+    h ^= key_of(O * PAWN, m.ep_capture);
+  } else if (m.captured != 0) {
+    material<O>() -= material_value[m.captured];
+    h ^= key_of(O * m.captured, m.to);
+    if (m.captured == PAWN)
+      pawns<O>()--;
+    else
+      pieces<O>()--;
+  }
+
+  board[m.to] = p;
+  board[m.from] = EMPTY;
+
+  if (m.promotion != 0) {
+    board[m.to] = C * m.promotion;
+    pieces<C>()++;
+    pawns<C>()--;
+    material<C>() += material_value[m.promotion] - 100;
+  } else if (m.castling == 1) {
+    board[m.to + 1] = EMPTY;
+    board[m.to - 1] = C * ROOK;
+    h ^= key_of(C * ROOK, m.to + 1) ^ key_of(C * ROOK, m.to - 1);
+    castled<C>() = 1;
+  } else if (m.castling == 2) {
+    board[m.to - 2] = EMPTY;
+    board[m.to + 1] = C * ROOK;
+    h ^= key_of(C * ROOK, m.to - 2) ^ key_of(C * ROOK, m.to + 1);
+    castled<C>() = 1;
+  }
+
+  h ^= key_of(board[m.to], m.to);
+  if (board[m.to] == C * KING) king_sq<C>() = m.to;
+
+  side = O;
+  hash_key = h ^ zobrist_side;
+}
+
+template <int C>
+void unmake(const UndoRec& r) {
+  constexpr int O = -C;
+  board[r.from] = board[r.to];
+  board[r.to] = EMPTY;
+
+  if (r.ep_capture > 0 && r.captured == PAWN) {
+    board[r.ep_capture] = O * PAWN;
+    pawns<O>()++;
+    material<O>() += 100;
+  } else if (r.captured != 0) {
+    board[r.to] = O * r.captured;
+    if (r.captured == PAWN)
+      pawns<O>()++;
+    else
+      pieces<O>()++;
+    material<O>() += material_value[r.captured];
+  }
+
+  square_moves[r.from]--;
+  square_moves[r.to]--;
+
+  if (r.castling == 1) {
+    castled<C>() = 0;
+    board[r.to + 1] = C * ROOK;
+    board[r.to - 1] = EMPTY;
+  } else if (r.castling == 2) {
+    castled<C>() = 0;
+    board[r.to - 2] = C * ROOK;
+    board[r.to + 1] = EMPTY;
+  }
+
+  if (r.promotion != 0) {
+    board[r.from] = C * PAWN;
+    pawns<C>()++;
+    pieces<C>()--;
+    material<C>() += 100 - material_value[r.promotion];
+  } else if (board[r.from] == C * KING) {
+    king_sq<C>() = r.from;
+  }
+}
+
+}  // namespace
+
+void make_move(int index) {
+  const Move& m = move_list[index];
+  if (side == WHITE)
+    make<WHITE>(m);
+  else
+    make<BLACK>(m);
+#ifdef ZQ_CHECKS
+  verify_position("make_move");
+#endif
+}
+
+void unmake_move() {
+  ply--;
+  game_ply--;
+  const UndoRec& r = undo_stack[game_ply];
+  hash_key = r.hash;
+  ep_square = r.ep_square;
+  fifty_clock = r.fifty;
+  side = -side;
+  if (side == WHITE)
+    unmake<WHITE>(r);
+  else
+    unmake<BLACK>(r);
+#ifdef ZQ_CHECKS
+  verify_position("unmake_move");
+#endif
+}
+
+}  // namespace zq

@@ -1,0 +1,154 @@
+#include "moves/movegen.h"
+
+#include "core/position.h"
+#include "moves/attacks.h"
+#include "moves/ordering.h"
+
+namespace zq {
+
+namespace {
+
+// An enemy man that may be taken: never the king, never the border.
+template <int C>
+inline bool capturable(int t) {
+  return C == WHITE ? (t < 0 && t != -KING) : (t > 0 && t < KING);
+}
+
+// Target rule: an empty square is a quiet move, an enemy man other than the
+// king a capture; own men, the enemy king and the border stop.
+template <int C>
+inline void target(int from, int to) {
+  const int t = board[to];
+  if (t == EMPTY)
+    add_quiet_move(from, to);
+  else if (capturable<C>(t))
+    add_capture_move(from, to);
+}
+
+template <int C>
+inline void slide(int from, const int* dirs, int n) {
+  for (int i = 0; i < n; i++) {
+    const int d = dirs[i];
+    int to = from + d;
+    while (board[to] == EMPTY) {
+      add_quiet_move(from, to);
+      to += d;
+    }
+    if (capturable<C>(board[to])) add_capture_move(from, to);
+  }
+}
+
+template <int C>
+void pawn_moves(int from) {
+  const int ahead = from + C * 10;
+  const bool promoting = C == WHITE ? from > 80 : from <= 38;
+  const bool double_ok = C == WHITE ? from <= 38 : from > 80;
+  const int caps[2] = {from + C * 11, from + C * 9};
+  if (board[ahead] == EMPTY) {
+    if (!promoting) {
+      add_quiet_move(from, ahead);
+      if (double_ok && board[ahead + C * 10] == EMPTY) add_quiet_move(from, ahead + C * 10);
+    } else {
+      add_promotion_moves(from, ahead);
+    }
+  }
+  for (int to : caps) {
+    if (capturable<C>(board[to])) {
+      if (promoting)
+        add_promotion_moves(from, to);
+      else
+        add_capture_move(from, to);
+    }
+  }
+}
+
+template <int C>
+void en_passant() {
+  // Written directly, so the hash move and killers do not touch the score.
+  const int from_squares[2] = {ep_square - C * 9, ep_square - C * 11};
+  for (int from : from_squares) {
+    if (board[from] == C * PAWN) {
+      Move& m = move_list[move_top++];
+      m.from = from;
+      m.to = ep_square;
+      m.captured = PAWN;
+      m.promotion = 0;
+      m.castling = 0;
+      m.ep_capture = ep_square - C * 10;
+      m.score = SCORE_EN_PASSANT;
+    }
+  }
+}
+
+template <int C>
+void castling(int king_from) {
+  // The counters stand for the rights; the king and rook are also looked up,
+  // since a set-up position may claim a right whose men stand elsewhere.
+  constexpr int home = C == WHITE ? E1 : E8;
+  constexpr int rook_h = C == WHITE ? H1 : H8;
+  constexpr int rook_a = C == WHITE ? A1 : A8;
+  if (king_from != home || square_moves[home] != 0) return;
+  auto safe = [](int sq) { return C == WHITE ? !is_attacked(sq, BLACK) : !is_attacked_by_white(sq); };
+  if (square_moves[rook_h] == 0 && board[rook_h] == C * ROOK && board[home + 1] == EMPTY &&
+      board[home + 2] == EMPTY && safe(home) && safe(home + 1)) {
+    add_quiet_move(home, home + 2);
+    move_list[move_top - 1].castling = 1;
+  }
+  if (square_moves[rook_a] == 0 && board[rook_a] == C * ROOK && board[home - 1] == EMPTY &&
+      board[home - 2] == EMPTY && board[home - 3] == EMPTY && safe(home) && safe(home - 1)) {
+    add_quiet_move(home, home - 2);
+    move_list[move_top - 1].castling = 2;
+  }
+}
+
+template <int C>
+void generate() {
+  static constexpr int knight_jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
+  static constexpr int bishop_dirs[4] = {9, -9, 11, -11};
+  static constexpr int rook_dirs[4] = {1, -1, 10, -10};
+  static constexpr int queen_dirs[8] = {9, -9, 11, -11, 1, -1, 10, -10};
+  static constexpr int king_steps[8] = {1, -1, 9, -9, 10, -10, 11, -11};
+
+  const int count = (C == WHITE ? white_pawns + white_pieces : black_pawns + black_pieces) + 1;
+  int found = 0;
+  bool ep_done = ep_square == 0;
+  // White scans up from a1, Black down from h8; the scan ends with the last
+  // own man (or the last playing square, should the tallies ever be short).
+  for (int sq = C == WHITE ? A1 : H8; C == WHITE ? sq <= H8 : sq >= A1; sq += C) {
+    const int p = board[sq] * C;
+    if (p <= 0 || p > KING) continue;
+    switch (p) {
+      case PAWN:
+        pawn_moves<C>(sq);
+        if (!ep_done) {
+          en_passant<C>();
+          ep_done = true;
+        }
+        break;
+      case KNIGHT:
+        for (int d : knight_jumps) target<C>(sq, sq + d);
+        break;
+      case BISHOP: slide<C>(sq, bishop_dirs, 4); break;
+      case ROOK: slide<C>(sq, rook_dirs, 4); break;
+      case QUEEN: slide<C>(sq, queen_dirs, 8); break;
+      case KING:
+        for (int d : king_steps) target<C>(sq, sq + d);
+        castling<C>(sq);
+        break;
+    }
+    if (++found >= count) break;
+  }
+}
+
+}  // namespace
+
+void generate_moves() {
+  move_top = move_start[ply];
+  if (side == WHITE)
+    generate<WHITE>();
+  else
+    generate<BLACK>();
+  move_start[ply + 1] = move_top;
+}
+
+}  // namespace zq

@@ -1,0 +1,10 @@
+// Pseudo-legal move generation for the side to move at the current ply.
+#pragma once
+
+namespace zq {
+
+// Appends every pseudo-legal move from move_list[move_start[ply]] on, each
+// with its ordering score, and sets move_start[ply + 1].
+void generate_moves();
+
+}  // namespace zq

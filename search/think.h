@@ -1,0 +1,21 @@
+// The think driver: book, iterative deepening over the root moves, the
+// stopping rules, the report, and the move played on the board.
+#pragma once
+
+#include <cstdint>
+
+namespace zq {
+
+extern int stop_search;          // set by the poll: every search level returns at once
+extern uint64_t nodes;           // nodes searched in this think
+extern int64_t search_start_ms;  // clock reading when this think started
+extern int64_t deadline_ms;      // search_start_ms + time_limit_ms
+extern int current_iteration;    // iteration being searched, in plies
+extern int first_root_move;      // 1 while root move 0 is searched
+extern int unstable_best_move;   // 1 when the best move kept changing in the last iteration
+
+// Chooses a move for the side to move and plays it (or, analysing or
+// pondering, searches until stopped), printing its output.
+void think();
+
+}  // namespace zq

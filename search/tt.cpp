@@ -1,0 +1,52 @@
+#include "search/tt.h"
+
+#include "core/position.h"
+
+namespace zq {
+
+TTEntry* tt = nullptr;
+uint64_t tt_entries = 0;
+int tt_age = 0;
+bool tt_dirty = false;
+ShortMove hash_move;
+uint64_t stat_hash_probes = 0;
+uint64_t stat_hash_hits = 0;
+
+int tt_probe(int depth, int* score, int beta, unsigned char* null_ok) {
+  stat_hash_probes++;
+  hash_move = ShortMove{0, 0, 0, 0};
+  const TTEntry& e = tt[hash_key % tt_entries];
+  if (e.key != hash_key) return TT_MISS;
+  hash_move.from = e.move.from;
+  hash_move.to = e.move.to;
+  *score = e.score;
+  // An upper bound below beta from a search nearly as deep says a null move
+  // here would not reach beta either.
+  if (e.depth >= depth - 8 && e.score < beta && e.flag == TT_UPPER) *null_ok = 0;
+  if (e.depth < depth) return TT_MISS;
+  stat_hash_hits++;
+  // Mate scores are stored relative to their node; make them relative to the root.
+  if (*score > 31900)
+    *score -= ply;
+  else if (*score < -31900)
+    *score += ply;
+  return e.flag;
+}
+
+void tt_store(int depth, int score, int flag, int from, int to) {
+  TTEntry& e = tt[hash_key % tt_entries];
+  if (e.age == tt_age && e.depth > depth) return;
+  if (score > 31900)
+    score += ply;
+  else if (score < -31900)
+    score -= ply;
+  e.key = hash_key;
+  e.flag = flag;
+  e.depth = depth;
+  e.score = score;
+  e.age = tt_age;
+  e.move = ShortMove{from, to, 0, 0};
+  tt_dirty = true;
+}
+
+}  // namespace zq

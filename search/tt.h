@@ -1,0 +1,42 @@
+// The transposition table: one flat array of entries, one slot per position,
+// addressed by hash_key modulo the entry count.
+#pragma once
+
+#include <cstdint>
+
+#include "search/memory.h"
+
+namespace zq {
+
+struct TTEntry {
+  uint64_t key;    // full hash_key of the stored position
+  int flag;        // 1 exact, 2 upper bound, 3 lower bound
+  int depth;       // remaining depth of the stored search, half plies
+  int score;       // score, mate scores relative to the stored node
+  int age;         // tt_age of the think that stored it
+  ShortMove move;  // best move: from and to only
+};
+static_assert(sizeof(TTEntry) == 40, "TTEntry is 40 bytes");
+
+constexpr int TT_EXACT = 1;
+constexpr int TT_UPPER = 2;
+constexpr int TT_LOWER = 3;
+constexpr int TT_MISS = 4;
+constexpr uint64_t TT_DEFAULT_ENTRIES = 6710886;  // 256 MiB of 40-byte entries
+
+extern TTEntry* tt;               // the table, tt_entries slots, allocated by init_engine
+extern uint64_t tt_entries;       // number of slots
+extern int tt_age;                // generation: raised by every think, 0 when zeroed
+extern bool tt_dirty;             // false while every slot is known to be zero
+extern ShortMove hash_move;       // move of the last probe that matched, zeros otherwise
+extern uint64_t stat_hash_probes; // "Hash_prob": probes made this think
+extern uint64_t stat_hash_hits;   // "Hash_exito": probes that matched deep enough
+
+// Probes the slot of hash_key. Writes the stored score through score, may
+// clear *null_ok, sets hash_move; returns the flag, or TT_MISS.
+int tt_probe(int depth, int* score, int beta, unsigned char* null_ok);
+// Stores a result for the current position at the current ply under the
+// replacement rule: a deeper entry of this think stays.
+void tt_store(int depth, int score, int flag, int from, int to);
+
+}  // namespace zq

@@ -1,0 +1,148 @@
+#include "ui/console.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/board_display.h"
+#include "core/init.h"
+#include "core/position.h"
+#include "moves/make_move.h"
+#include "search/think.h"
+#include "ui/clock.h"
+#include "ui/move_text.h"
+#include "ui/test_suite.h"
+#include "ui/xboard.h"
+
+namespace zq {
+
+namespace {
+
+constexpr size_t CONSOLE_LINE = 80;  // console command buffer
+constexpr size_t LEVEL_LINE = 256;   // "N" dialogue buffer
+
+const char* const help_text[13] = {
+    "                                                 ",
+    " q, quit, exit    = exit program",
+    " e2e4, e7e8q      = do a move",
+    " new              = new game",
+    " d                = print board",
+    " auto             = auto-play 30 move",
+    " test             = test diverse positions 60 s, ",
+    " r                = undo a move",
+    " c                = change color to play",
+    " dos              = force",
+    " go               = computer play",
+    " n                = level (1=10s, 2=20s.. 13=ply",
+    "                                                 "};
+
+void upper_case(char* s) {
+  for (; *s; s++) *s = static_cast<char>(std::toupper(static_cast<unsigned char>(*s)));
+}
+
+[[noreturn]] void leave(int status) {
+  std::fflush(stdout);
+  free_tables();
+  std::exit(status);
+}
+
+void level_dialogue() {
+  char line[LEVEL_LINE];
+  std::printf(" Nivel: ");
+  std::fflush(stdout);
+  if (!read_line(line, sizeof line)) leave(1);
+  upper_case(line);
+  int n = static_cast<int>(std::strtol(line, nullptr, 10));
+  if (n == 13) {
+    std::printf(" Ply: ");
+    std::fflush(stdout);
+    if (!read_line(line, sizeof line)) leave(1);
+    upper_case(line);
+    max_depth = static_cast<int>(std::strtol(line, nullptr, 10));
+    time_limit_ms = NO_TIME_LIMIT;
+  } else {
+    time_limit_ms = n * 1000;
+    std::printf("Nivel= %d segundos\n", n);
+  }
+}
+
+// The side to move changes and nothing else; the key follows, and an
+// en-passant square (which only the other side could use) is dropped.
+void change_side() {
+  side = -side;
+  ep_square = 0;
+  compute_hash_key();
+}
+
+}  // namespace
+
+bool read_line(char* buf, size_t size) {
+  size_t n = 0;
+  int c;
+  while ((c = std::getchar()) != EOF && c != '\n') {
+    if (n + 1 < size) buf[n++] = static_cast<char>(c);
+  }
+  buf[n] = 0;
+  if (c == EOF && n == 0) {
+    std::clearerr(stdin);
+    return false;
+  }
+  if (n > 0 && buf[n - 1] == '\r') buf[--n] = 0;
+  return true;
+}
+
+void console_loop() {
+  char line[CONSOLE_LINE];
+  for (;;) {
+    std::printf("%s", "Su jugada: ");
+    std::fflush(stdout);
+    if (!read_line(line, sizeof line)) leave(1);
+    upper_case(line);
+
+    if (!std::strcmp(line, "XBOARD")) {
+      xboard_mode = 1;
+      force_mode = 0;
+      reset_time_control();
+      xboard_loop();
+    } else if (!std::strcmp(line, "Q") || !std::strcmp(line, "QUIT") || !std::strcmp(line, "EXIT")) {
+      leave(1);
+    } else if (!std::strcmp(line, "HELP") || !std::strcmp(line, "AYUDA")) {
+      for (const char* l : help_text) std::printf("%s\n", l);
+    } else if (!std::strcmp(line, "PONDER")) {
+      ponder_enabled = 1;
+    } else if (!std::strcmp(line, "TEST")) {
+      run_test_suite();
+    } else if (!std::strcmp(line, "NEW")) {
+      free_tables();
+      init_engine();
+    } else if (!std::strcmp(line, "D")) {
+      print_board();
+    } else if (!std::strcmp(line, "R")) {
+      if (game_ply > 1) {
+        unmake_move();
+        ply = 1;
+        print_board();
+      }
+    } else if (!std::strcmp(line, "C")) {
+      change_side();
+    } else if (!std::strcmp(line, "GO")) {
+      force_mode = 0;
+      think();
+    } else if (!std::strcmp(line, "AUTO")) {
+      auto_play();
+    } else if (!std::strcmp(line, "DOS")) {
+      force_mode = !force_mode;
+      std::printf(force_mode ? " Jugador-Jugador SI" : " Jugador-Jugador NO");
+    } else if (!std::strcmp(line, "N")) {
+      level_dialogue();
+    } else if (!parse_move(line)) {
+      std::printf("Jugada ilegal o Comando no reconocido\n");
+    } else if (!force_mode) {
+      print_board();
+      think();
+    }
+  }
+}
+
+}  // namespace zq

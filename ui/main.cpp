@@ -1,0 +1,21 @@
+// Entry point: with no argument the console; otherwise a command-line tool.
+#include <cstdio>
+#include <cstring>
+
+#include "core/board_display.h"
+#include "core/init.h"
+#include "ui/console.h"
+#include "ui/perft.h"
+
+int main(int argc, char** argv) {
+  using namespace zq;
+  if (argc >= 2) {
+    if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);
+    std::fprintf(stderr, "usage: zanquira [perft DEPTH [FEN]]\n");
+    return 2;
+  }
+  init_engine();
+  std::printf("\n   Zanquira II version 2023, febrero 2023 ");
+  print_board();
+  console_loop();
+}

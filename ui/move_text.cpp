@@ -1,0 +1,70 @@
+#include "ui/move_text.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "core/position.h"
+#include "moves/attacks.h"
+#include "moves/make_move.h"
+#include "moves/movegen.h"
+
+namespace zq {
+
+namespace {
+
+int square_of(char file, char rank) {
+  if (file < 'A' || file > 'H' || rank < '1' || rank > '8') return 0;
+  return (file - 'A' + 1) + 10 * (rank - '1' + 2);
+}
+
+}  // namespace
+
+int record_full() { return game_ply >= GAME_RECORD_LIMIT ? 1 : 0; }
+
+int parse_move(char* text) {
+  int len = 0;
+  for (char* c = text; *c; c++, len++) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  if (len < 4) return 0;
+  if (record_full()) {
+    // The record must keep room for the search line below the game.
+    if (xboard_mode)
+      std::printf("tellusererror Game record full: no further moves accepted\n");
+    else
+      std::printf("\nPartida demasiado larga: no se admiten mas jugadas\n");
+    return 0;
+  }
+  const int from = square_of(text[0], text[1]);
+  const int to = square_of(text[2], text[3]);
+  if (from == 0 || to == 0) return 0;
+
+  ply = 0;
+  move_start[0] = 0;
+  generate_moves();
+  int index = -1;
+  for (int i = move_start[0]; i < move_start[1]; i++) {
+    if (move_list[i].from == from && move_list[i].to == to) {
+      index = i;
+      break;
+    }
+  }
+  if (index < 0) return 0;
+  if (move_list[index].promotion != 0) {
+    switch (text[4]) {
+      case 'R': case 'T': index += 1; break;
+      case 'A': case 'B': index += 2; break;
+      case 'N': case 'C': index += 3; break;
+      default: break;
+    }
+  }
+  make_move(index);
+  const int mover_king = side == BLACK ? white_king_sq : black_king_sq;
+  const int attacked = side == BLACK ? is_attacked(white_king_sq, BLACK) : is_attacked_by_white(black_king_sq);
+  // Kings side by side are as illegal as a king in check.
+  if (attacked != 1 && move_was_legal()) return 1;
+  std::printf(side == BLACK ? "\nRey blanco en %s en jaque\n" : "\nRey negro en %s en jaque\n",
+              square_name(mover_king));
+  unmake_move();
+  return 0;
+}
+
+}  // namespace zq
