@@ -11,6 +11,7 @@
 #include "moves/make_move.h"
 #include "search/think.h"
 #include "ui/clock.h"
+#include "ui/input.h"
 #include "ui/move_text.h"
 #include "ui/test_suite.h"
 #include "ui/xboard.h"
@@ -77,20 +78,7 @@ void change_side() {
 
 }  // namespace
 
-bool read_line(char* buf, size_t size) {
-  size_t n = 0;
-  int c;
-  while ((c = std::getchar()) != EOF && c != '\n') {
-    if (n + 1 < size) buf[n++] = static_cast<char>(c);
-  }
-  buf[n] = 0;
-  if (c == EOF && n == 0) {
-    std::clearerr(stdin);
-    return false;
-  }
-  if (n > 0 && buf[n - 1] == '\r') buf[--n] = 0;
-  return true;
-}
+bool read_line(char* buf, size_t size) { return input_read_line(buf, size); }
 
 void console_loop() {
   char line[CONSOLE_LINE];
