@@ -48,17 +48,20 @@ void upper_case(char* s) {
   std::exit(status);
 }
 
-void level_dialogue() {
+LineReader next_line = read_line;  // where the dialogue reads its further lines
+
+// Returns false at end of input.
+bool level_dialogue() {
   char line[LEVEL_LINE];
   std::printf(" Nivel: ");
   std::fflush(stdout);
-  if (!read_line(line, sizeof line)) leave(1);
+  if (!next_line(line, sizeof line)) return false;
   upper_case(line);
   int n = static_cast<int>(std::strtol(line, nullptr, 10));
   if (n == 13) {
     std::printf(" Ply: ");
     std::fflush(stdout);
-    if (!read_line(line, sizeof line)) leave(1);
+    if (!next_line(line, sizeof line)) return false;
     upper_case(line);
     max_depth = static_cast<int>(std::strtol(line, nullptr, 10));
     time_limit_ms = NO_TIME_LIMIT;
@@ -66,6 +69,7 @@ void level_dialogue() {
     time_limit_ms = n * 1000;
     std::printf("Nivel= %d segundos\n", n);
   }
+  return true;
 }
 
 // The side to move changes and nothing else; the key follows, and an
@@ -80,55 +84,65 @@ void change_side() {
 
 bool read_line(char* buf, size_t size) { return input_read_line(buf, size); }
 
+ConsoleResult console_command(char* line, LineReader reader) {
+  next_line = reader;
+  upper_case(line);
+  if (!std::strcmp(line, "XBOARD")) {
+    xboard_mode = 1;
+    force_mode = 0;
+    reset_time_control();
+    return CONSOLE_XBOARD;
+  }
+  if (!std::strcmp(line, "Q") || !std::strcmp(line, "QUIT") || !std::strcmp(line, "EXIT")) return CONSOLE_QUIT;
+  if (!std::strcmp(line, "HELP") || !std::strcmp(line, "AYUDA")) {
+    for (const char* l : help_text) std::printf("%s\n", l);
+  } else if (!std::strcmp(line, "PONDER")) {
+    ponder_enabled = 1;
+  } else if (!std::strcmp(line, "TEST")) {
+    run_test_suite();
+  } else if (!std::strcmp(line, "NEW")) {
+    free_tables();
+    init_engine();
+  } else if (!std::strcmp(line, "D")) {
+    print_board();
+  } else if (!std::strcmp(line, "R")) {
+    if (game_ply > 1) {
+      unmake_move();
+      ply = 1;
+      print_board();
+    }
+  } else if (!std::strcmp(line, "C")) {
+    change_side();
+  } else if (!std::strcmp(line, "GO")) {
+    force_mode = 0;
+    think();
+  } else if (!std::strcmp(line, "AUTO")) {
+    auto_play();
+  } else if (!std::strcmp(line, "DOS")) {
+    force_mode = !force_mode;
+    std::printf(force_mode ? " Jugador-Jugador SI" : " Jugador-Jugador NO");
+  } else if (!std::strcmp(line, "N")) {
+    if (!level_dialogue()) return CONSOLE_END_OF_INPUT;
+  } else if (!parse_move(line)) {
+    std::printf("Jugada ilegal o Comando no reconocido\n");
+  } else if (!force_mode) {
+    print_board();
+    think();
+  }
+  return CONSOLE_CONTINUE;
+}
+
 void console_loop() {
   char line[CONSOLE_LINE];
   for (;;) {
     std::printf("%s", "Su jugada: ");
     std::fflush(stdout);
     if (!read_line(line, sizeof line)) leave(1);
-    upper_case(line);
-
-    if (!std::strcmp(line, "XBOARD")) {
-      xboard_mode = 1;
-      force_mode = 0;
-      reset_time_control();
-      xboard_loop();
-    } else if (!std::strcmp(line, "Q") || !std::strcmp(line, "QUIT") || !std::strcmp(line, "EXIT")) {
-      leave(1);
-    } else if (!std::strcmp(line, "HELP") || !std::strcmp(line, "AYUDA")) {
-      for (const char* l : help_text) std::printf("%s\n", l);
-    } else if (!std::strcmp(line, "PONDER")) {
-      ponder_enabled = 1;
-    } else if (!std::strcmp(line, "TEST")) {
-      run_test_suite();
-    } else if (!std::strcmp(line, "NEW")) {
-      free_tables();
-      init_engine();
-    } else if (!std::strcmp(line, "D")) {
-      print_board();
-    } else if (!std::strcmp(line, "R")) {
-      if (game_ply > 1) {
-        unmake_move();
-        ply = 1;
-        print_board();
-      }
-    } else if (!std::strcmp(line, "C")) {
-      change_side();
-    } else if (!std::strcmp(line, "GO")) {
-      force_mode = 0;
-      think();
-    } else if (!std::strcmp(line, "AUTO")) {
-      auto_play();
-    } else if (!std::strcmp(line, "DOS")) {
-      force_mode = !force_mode;
-      std::printf(force_mode ? " Jugador-Jugador SI" : " Jugador-Jugador NO");
-    } else if (!std::strcmp(line, "N")) {
-      level_dialogue();
-    } else if (!parse_move(line)) {
-      std::printf("Jugada ilegal o Comando no reconocido\n");
-    } else if (!force_mode) {
-      print_board();
-      think();
+    switch (console_command(line, read_line)) {
+      case CONSOLE_CONTINUE: break;
+      case CONSOLE_XBOARD: xboard_loop();
+      case CONSOLE_QUIT:
+      case CONSOLE_END_OF_INPUT: leave(1);
     }
   }
 }

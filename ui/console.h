@@ -8,6 +8,20 @@ namespace zq {
 // Runs the console until "Q"/"QUIT"/"EXIT", end of input or "XBOARD".
 [[noreturn]] void console_loop();
 
+enum ConsoleResult {
+  CONSOLE_CONTINUE,      // prompt again
+  CONSOLE_QUIT,          // "Q", "QUIT", "EXIT": leave with status 1
+  CONSOLE_END_OF_INPUT,  // input ended inside a dialogue: leave with status 1
+  CONSOLE_XBOARD         // "XBOARD": the protocol loop takes over
+};
+
+// Source of further lines for a command's dialogue ("N").
+using LineReader = bool (*)(char* buf, size_t size);
+
+// Acts on one console line (upper-cased in place). Leaving the program and
+// entering the protocol are left to the caller.
+ConsoleResult console_command(char* line, LineReader reader);
+
 // Reads one line of standard input into buf (at most size - 1 characters,
 // without the newline); the rest of a longer line is read and dropped.
 // Returns false at end of input.
