@@ -46,5 +46,24 @@ install: release
 	install -d $(DESTDIR)$(PREFIX)/bin
 	install -m 755 $(REL)/zanquira $(DESTDIR)$(PREFIX)/bin/zanquira
 
+# Every fuzz target for FUZZ_SECONDS each, from the seed corpus in tests/fuzz.
+FUZZ_SECONDS ?= 60
+FUZZ := build/fuzz
+fuzz:
+	$(CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZQ_FUZZ=ON > /dev/null
+	$(CMAKE) --build $(FUZZ) -j $(JOBS)
+	@set -e; for t in $(FUZZ)/fuzz_*; do \
+	  [ -x $$t ] || continue; \
+	  name=$$(basename $$t); kind=$${name#fuzz_}; corpus=$(FUZZ)/corpus/$$kind; \
+	  mkdir -p $$corpus; cp tests/fuzz/corpus/$$kind/* $$corpus/ 2>/dev/null || true; \
+	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
+	  if ASAN_OPTIONS=detect_leaks=0 $$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	       -print_final_stats=1 $$corpus > $(FUZZ)/$$name.log 2>&1; then \
+	    grep -E 'stat::number_of_executed_units' $(FUZZ)/$$name.log; \
+	  else \
+	    tail -n 60 $(FUZZ)/$$name.log; exit 1; \
+	  fi; \
+	done
+
 clean:
 	rm -rf build

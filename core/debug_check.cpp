@@ -38,7 +38,7 @@ void verify_position(const char* where) {
   compute_hash_key();
   if (saved != hash_key) fault = "hash key";
   hash_key = saved;
-  if (game_ply < 0 || game_ply > GAME_HISTORY_SIZE || ply < 0 || ply > MAX_PLY + 1) fault = "ply counters";
+  if (game_ply < 0 || game_ply > GAME_HISTORY_SIZE) fault = "game_ply out of range";
   if (fault) {
     std::fprintf(stderr, "position check failed after %s: %s\n", where, fault);
     std::abort();

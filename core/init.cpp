@@ -159,8 +159,10 @@ void init_engine() {
   zobrist_side = make_key();
   for (int sq = 0; sq <= 98; sq++) zobrist_ep[sq] = make_key();
 
+  // The sizes stay as configured once set (the UCI "Hash" option, the fuzz
+  // targets); the first start takes the defaults.
   if (tt_entries == 0) tt_entries = TT_DEFAULT_ENTRIES;
-  eval_cache_entries = EVAL_CACHE_DEFAULT_ENTRIES;
+  if (eval_cache_entries == 0) eval_cache_entries = EVAL_CACHE_DEFAULT_ENTRIES;
   tt = static_cast<TTEntry*>(std::calloc(tt_entries, sizeof(TTEntry)));
   eval_cache = static_cast<EvalCacheEntry*>(std::calloc(eval_cache_entries, sizeof(EvalCacheEntry)));
   if (!tt || !eval_cache) {
