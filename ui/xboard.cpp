@@ -1,15 +1,189 @@
-// Placeholder protocol loop until the protocol lands.
+// The protocol loop: one command or move word per line, answered in the
+// protocol's English words; the search prints its own "move" and thinking
+// lines.
 #include "ui/xboard.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "core/fen.h"
 #include "core/init.h"
+#include "core/position.h"
+#include "moves/make_move.h"
+#include "search/think.h"
+#include "ui/input.h"
+#include "ui/move_text.h"
+#include "ui/time_control.h"
 
 namespace zq {
 
+namespace {
+
+constexpr size_t PROTOCOL_LINE = 256;  // line and word buffers; longer lines are cut, the rest dropped
+constexpr int DEEPEST_ITERATION = 60;  // "sd" beyond the default depth limit counts as it
+const char* const ENGINE_VERSION = "2023";
+
+// Words that are read and need nothing done.
+const char* const ignored_words[] = {"accepted", "rejected", "xboard", "post",     "nopost", ".",     "pause",
+                                     "draw",     "rating",   "resume", "?",        "computer", "random"};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Copies the first blank-delimited word of line into word; returns the text
+// behind it.
+const char* first_word(const char* line, char* word, size_t size) {
+  while (is_blank(*line)) line++;
+  size_t n = 0;
+  while (*line && !is_blank(*line)) {
+    if (n + 1 < size) word[n++] = *line;
+    line++;
+  }
+  word[n] = 0;
+  return line;
+}
+
+bool is_ignored(const char* word) {
+  for (const char* w : ignored_words)
+    if (!std::strcmp(word, w)) return true;
+  return false;
+}
+
+void print_features() {
+  std::printf("feature name=0 myname=\"Zanquira_II %s\"\n", ENGINE_VERSION);
+  std::printf("feature setboard=1 playother=1 colors=0 reuse=0\n");
+  std::printf("feature analyze=1 ping=1 draw=0 variants=normal\n");
+  std::printf("feature sigint=0 sigterm=0 ics=0 done=1\n");
+}
+
+// The side to move becomes colour; when it changes, the key follows and an
+// en-passant square (usable only by the other side) is dropped.
+void set_side_to_move(int colour) {
+  if (side == colour) return;
+  side = colour;
+  ep_square = 0;
+  compute_hash_key();
+}
+
+// Takes back up to count half-moves, as many as the record holds.
+void take_back(int count) {
+  int taken = 0;
+  for (; taken < count && game_ply > 0; taken++) unmake_move();
+  if (taken > 0) ply = 1;
+}
+
+void lower_case(char* s) {
+  for (; *s; s++) *s = static_cast<char>(std::tolower(static_cast<unsigned char>(*s)));
+}
+
+// A word that is no command: a move, or an error line.
+void user_move(char* word) {
+  if (!parse_move(word)) {
+    // A full record has been reported by the move parser itself.
+    if (std::strlen(word) >= 4 && record_full()) return;
+    lower_case(word);
+    std::printf("Error (unknown command): %s\n", word);
+    return;
+  }
+  if (analyze_mode || (!force_mode && engine_side == side)) {
+    pondering = 0;
+    think();
+  }
+}
+
+}  // namespace
+
+XboardResult xboard_command(char* line) {
+  char word[PROTOCOL_LINE];
+  const char* args = first_word(line, word, sizeof word);
+  if (!word[0]) return XBOARD_CONTINUE;
+
+  if (!std::strcmp(word, "protover")) {
+    print_features();
+  } else if (is_ignored(word)) {
+  } else if (!std::strcmp(word, "ping")) {
+    std::printf("pong %d\n", protocol_number(&args));
+  } else if (!std::strcmp(word, "setboard")) {
+    while (is_blank(*args)) args++;
+    parse_fen(args);
+  } else if (!std::strcmp(word, "quit")) {
+    return XBOARD_QUIT;
+  } else if (!std::strcmp(word, "undo")) {
+    take_back(1);
+  } else if (!std::strcmp(word, "remove")) {
+    take_back(2);
+  } else if (!std::strcmp(word, "white")) {
+    set_side_to_move(WHITE);
+    engine_side = BLACK;
+  } else if (!std::strcmp(word, "black")) {
+    set_side_to_move(BLACK);
+    engine_side = WHITE;
+  } else if (!std::strcmp(word, "playother")) {
+    force_mode = 0;
+    engine_side = side == WHITE ? BLACK : WHITE;
+  } else if (!std::strcmp(word, "new")) {
+    free_tables();
+    init_engine();
+  } else if (!std::strcmp(word, "easy")) {
+    ponder_enabled = 0;
+  } else if (!std::strcmp(word, "hard")) {
+    ponder_enabled = 1;
+  } else if (!std::strcmp(word, "force")) {
+    force_mode = 1;
+    engine_side = 2;
+  } else if (!std::strcmp(word, "analyze")) {
+    ponder_enabled = 0;
+    analyze_mode = 1;
+    engine_side = 2;
+    time_limit_ms = NO_TIME_LIMIT;
+    pondering = 0;
+    think();
+  } else if (!std::strcmp(word, "go")) {
+    analyze_mode = 0;
+    force_mode = 0;
+    engine_side = side;
+    pondering = 0;
+    think();
+  } else if (!std::strcmp(word, "result")) {
+    force_mode = 1;
+    engine_side = 2;
+  } else if (!std::strcmp(word, "sd")) {
+    int depth = protocol_number(&args);
+    if (depth < 1) depth = 1;
+    if (depth > DEEPEST_ITERATION) depth = DEEPEST_ITERATION;
+    max_depth = depth;
+    time_limit_ms = NO_TIME_LIMIT;
+  } else if (!std::strcmp(word, "st")) {
+    int seconds = protocol_number(&args);
+    if (seconds < 0) seconds = 0;
+    if (seconds > NO_TIME_LIMIT / 1000) seconds = NO_TIME_LIMIT / 1000;
+    time_limit_ms = seconds * 1000;
+  } else if (!std::strcmp(word, "level")) {
+    protocol_level(line);
+  } else if (!std::strcmp(word, "otim")) {
+    protocol_otim(line);
+  } else if (!std::strcmp(word, "time")) {
+    protocol_time(line);
+  } else {
+    user_move(word);
+  }
+  return XBOARD_CONTINUE;
+}
+
 void xboard_loop() {
-  free_tables();
-  std::exit(1);
+  char line[PROTOCOL_LINE];
+  for (;;) {
+    std::fflush(stdout);
+    if (!input_read_line(line, sizeof line)) {
+      free_tables();
+      std::exit(1);
+    }
+    if (xboard_command(line) == XBOARD_QUIT) {
+      std::fflush(stdout);
+      std::exit(0);
+    }
+  }
 }
 
 }  // namespace zq

@@ -3,6 +3,15 @@
 
 namespace zq {
 
+enum XboardResult {
+  XBOARD_CONTINUE,  // read the next line
+  XBOARD_QUIT       // "quit": leave with status 0
+};
+
+// Acts on one protocol line (a move word in it is case-changed in place).
+// Leaving the program is left to the caller.
+XboardResult xboard_command(char* line);
+
 // Speaks the protocol on standard input and output for the rest of the run.
 [[noreturn]] void xboard_loop();
 

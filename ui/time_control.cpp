@@ -1,0 +1,137 @@
+#include "ui/time_control.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+#include "core/position.h"
+#include "ui/clock.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int CLOCK_RESERVE_MS = 1000;  // kept on the clock over the last moves of a control
+constexpr int MAX_CLOCK_CS = 200000000;  // larger clock readings are clamped (x 10 must fit)
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+const char* skip_blanks(const char* p) {
+  while (is_blank(*p)) p++;
+  return p;
+}
+
+const char* skip_field(const char* p) {
+  while (*p && !is_blank(*p)) p++;
+  return p;
+}
+
+// The command line behind its first word.
+const char* arguments_of(const char* line) { return skip_field(skip_blanks(line)); }
+
+// An increment field in seconds, whole ("5") or fractional ("0.5", "2.25"),
+// as milliseconds; digits beyond the third decimal are ignored. Negative or
+// unreadable: 0.
+int increment_field_ms(const char** text) {
+  const char* p = skip_blanks(*text);
+  const char* const end = skip_field(p);
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  int whole = 0;
+  bool any_digit = false;
+  for (; is_digit(*p); p++) {
+    any_digit = true;
+    if (whole < 1000000) whole = whole * 10 + (*p - '0');
+  }
+  int fraction = 0;
+  if (*p == '.') {
+    int scale = 100;
+    for (p++; is_digit(*p); p++) {
+      any_digit = true;
+      fraction += (*p - '0') * scale;
+      scale /= 10;
+    }
+  }
+  *text = end;
+  if (!any_digit || negative) return 0;
+  return whole * 1000 + fraction;
+}
+
+// What the clock can pay: the budget is at least 1 ms and leaves on the
+// clock the reserve, or half the clock when it holds less than two reserves.
+int payable_budget(int limit, int clock_ms) {
+  const int reserve = clock_ms >= 2 * CLOCK_RESERVE_MS ? CLOCK_RESERVE_MS : clock_ms / 2;
+  if (limit > clock_ms - reserve) limit = clock_ms - reserve;
+  return limit < 1 ? 1 : limit;
+}
+
+}  // namespace
+
+int protocol_number(const char** text) {
+  const char* p = skip_blanks(*text);
+  char* digits_end = nullptr;
+  long value = std::strtol(p, &digits_end, 10);
+  if (digits_end == p) value = 0;
+  *text = skip_field(p);
+  if (value > INT_MAX) return INT_MAX;
+  if (value < -INT_MAX) return -INT_MAX;
+  return static_cast<int>(value);
+}
+
+void protocol_level(const char* line) {
+  const char* p = arguments_of(line);
+  int mps = protocol_number(&p);
+  if (mps < 0) mps = 0;
+  // The base time, "5" or "5:30", is one field; it is not used.
+  p = skip_field(skip_blanks(p));
+  protocol_increment_ms = increment_field_ms(&p);
+  level_mps = mps;
+  protocol_mps = mps;
+}
+
+void protocol_otim(const char* line) {
+  const char* p = arguments_of(line);
+  int n = protocol_number(&p);
+  if (n > MAX_CLOCK_CS) n = MAX_CLOCK_CS;
+  if (n < -MAX_CLOCK_CS) n = -MAX_CLOCK_CS;
+  opponent_time_ms = n * 10;
+}
+
+void protocol_time(const char* line) {
+  const char* p = arguments_of(line);
+  int n = protocol_number(&p);
+  if (n > MAX_CLOCK_CS) n = MAX_CLOCK_CS;
+  if (n < -MAX_CLOCK_CS) n = -MAX_CLOCK_CS;
+  own_time_cs = n;
+  const int t = n > 0 ? n * 10 : 0;  // an overdrawn clock has nothing to spend
+  int limit;
+  if (protocol_mps == 0) {
+    // Sudden death, with or without increment.
+    limit = (t < opponent_time_ms ? t / 30 : t / 20) + protocol_increment_ms / 2;
+  } else {
+    moves_to_go = protocol_mps - game_ply / 2;
+    if (engine_side == WHITE) moves_to_go--;
+    // A control passed while the engine was not counting (it did not move
+    // at the control's last move): count on into the current one.
+    while (moves_to_go < 0 && level_mps > 0) {
+      protocol_mps += level_mps;
+      moves_to_go += level_mps;
+    }
+    if (moves_to_go == 0) {
+      moves_to_go = level_mps;
+      protocol_mps += level_mps;
+      const int share = level_mps - level_mps / 10;
+      limit = t / (share > 0 ? share : 1);
+    } else if (moves_to_go <= 3) {
+      // The reserve stays on the clock; a clock below two reserves keeps half.
+      const int spendable = t >= 2 * CLOCK_RESERVE_MS ? t - CLOCK_RESERVE_MS : t - t / 2;
+      limit = spendable / (moves_to_go > 0 ? moves_to_go : 1);
+    } else {
+      limit = t / (moves_to_go < 30 ? moves_to_go : 30);
+    }
+  }
+  time_limit_ms = payable_budget(limit, t);
+}
+
+}  // namespace zq
