@@ -64,7 +64,7 @@ void validate_ep_square() {
 
 }  // namespace
 
-int parse_fen(const char* text) {
+int parse_fen(const char* text, bool keep_tables) {
   int accepted = 1;
   const int len = static_cast<int>(std::strlen(text));
   std::memcpy(board, empty_board, sizeof board);
@@ -148,7 +148,10 @@ int parse_fen(const char* text) {
   }
 
   if (!position_fits()) {
-    std::printf("tellusererror Illegal position\n");
+    if (uci_mode)
+      std::printf("info string Illegal position\n");
+    else
+      std::printf("tellusererror Illegal position\n");
     std::fflush(stdout);
     free_tables();
     init_engine();
@@ -175,8 +178,25 @@ int parse_fen(const char* text) {
   fifty_clock = 2;
   game_ply = 0;
   compute_hash_key();
-  clear_hash_tables();
+  if (!keep_tables) clear_hash_tables();
   return accepted;
+}
+
+void setup_start_position() {
+  std::memcpy(board, start_position, sizeof board);
+  for (int s = 21; s <= 98; s++) square_moves[s] = 0;
+  white_king_sq = E1;
+  black_king_sq = E8;
+  white_castled = black_castled = 0;
+  side = WHITE;
+  ep_square = 0;
+  fifty_clock = game_ply = ply = 0;
+  move_start[0] = 0;
+  move_top = 0;
+  white_pawns = black_pawns = 8;
+  white_pieces = black_pieces = 7;
+  white_material = black_material = 4130;
+  compute_hash_key();
 }
 
 }  // namespace zq

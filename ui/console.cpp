@@ -14,6 +14,7 @@
 #include "ui/input.h"
 #include "ui/move_text.h"
 #include "ui/test_suite.h"
+#include "ui/uci.h"
 #include "ui/xboard.h"
 
 namespace zq {
@@ -93,6 +94,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
     reset_time_control();
     return CONSOLE_XBOARD;
   }
+  if (!std::strcmp(line, "UCI")) return CONSOLE_UCI;
   if (!std::strcmp(line, "Q") || !std::strcmp(line, "QUIT") || !std::strcmp(line, "EXIT")) return CONSOLE_QUIT;
   if (!std::strcmp(line, "HELP") || !std::strcmp(line, "AYUDA")) {
     for (const char* l : help_text) std::printf("%s\n", l);
@@ -141,6 +143,7 @@ void console_loop() {
     switch (console_command(line, read_line)) {
       case CONSOLE_CONTINUE: break;
       case CONSOLE_XBOARD: xboard_loop();
+      case CONSOLE_UCI: uci_loop();
       case CONSOLE_QUIT:
       case CONSOLE_END_OF_INPUT: leave(1);
     }

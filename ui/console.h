@@ -12,7 +12,8 @@ enum ConsoleResult {
   CONSOLE_CONTINUE,      // prompt again
   CONSOLE_QUIT,          // "Q", "QUIT", "EXIT": leave with status 1
   CONSOLE_END_OF_INPUT,  // input ended inside a dialogue: leave with status 1
-  CONSOLE_XBOARD         // "XBOARD": the protocol loop takes over
+  CONSOLE_XBOARD,        // "XBOARD": the protocol loop takes over
+  CONSOLE_UCI            // "UCI": the UCI loop takes over
 };
 
 // Source of further lines for a command's dialogue ("N").

@@ -27,7 +27,9 @@ int parse_move(char* text) {
   if (len < 4) return 0;
   if (record_full()) {
     // The record must keep room for the search line below the game.
-    if (xboard_mode)
+    if (uci_mode)
+      std::printf("info string Game record full: no further moves accepted\n");
+    else if (xboard_mode)
       std::printf("tellusererror Game record full: no further moves accepted\n");
     else
       std::printf("\nPartida demasiado larga: no se admiten mas jugadas\n");
@@ -61,8 +63,9 @@ int parse_move(char* text) {
   const int attacked = side == BLACK ? is_attacked(white_king_sq, BLACK) : is_attacked_by_white(black_king_sq);
   // Kings side by side are as illegal as a king in check.
   if (attacked != 1 && move_was_legal()) return 1;
-  std::printf(side == BLACK ? "\nRey blanco en %s en jaque\n" : "\nRey negro en %s en jaque\n",
-              square_name(mover_king));
+  if (!uci_mode)
+    std::printf(side == BLACK ? "\nRey blanco en %s en jaque\n" : "\nRey negro en %s en jaque\n",
+                square_name(mover_king));
   unmake_move();
   return 0;
 }

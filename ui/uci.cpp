@@ -1,0 +1,442 @@
+// UCI: the GUI owns the game and sends the whole position before every
+// search; the engine answers each "go" with exactly one "bestmove".
+#include "ui/uci.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/fen.h"
+#include "core/init.h"
+#include "core/position.h"
+#include "eval/evaluate.h"
+#include "moves/attacks.h"
+#include "moves/make_move.h"
+#include "moves/movegen.h"
+#include "search/memory.h"
+#include "search/think.h"
+#include "search/tt.h"
+#include "ui/clock.h"
+#include "ui/input.h"
+#include "ui/move_text.h"
+#include "ui/perft.h"
+#include "ui/time_control.h"
+
+namespace zq {
+
+uint64_t uci_node_limit = 0;
+int uci_hard_deadline = 0;
+
+namespace {
+
+constexpr size_t LINE_SIZE = 8192;    // a "position" line of a long game is long
+constexpr int PENDING_LINES = 16;     // lines kept while a search runs
+constexpr int HASH_DEFAULT_MB = 256;
+constexpr int HASH_MAX_MB = 4096;
+
+char pending[PENDING_LINES][LINE_SIZE];  // [i]: a line that arrived during a search, in order
+int pending_count = 0;                   // lines held in pending
+
+// State of the running "go".
+bool stop_requested = false;  // "stop" arrived
+bool wait_for_stop = false;   // "go infinite" / "go ponder": bestmove waits for stop or ponderhit
+int ponder_budget_ms = 0;     // budget a ponder search takes on "ponderhit"
+int last_depth = 1;           // depth of the last "info" line
+int last_score = 0;           // score of the last "info" line
+
+void say(const char* text) {
+  std::fputs(text, stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+const char* skip_blanks(const char* p) {
+  while (*p == ' ' || *p == '\t') p++;
+  return p;
+}
+
+// The next blank-delimited word of *p into word; false when there is none.
+bool next_word(const char** p, char* word, size_t size) {
+  const char* s = skip_blanks(*p);
+  if (!*s) return false;
+  size_t n = 0;
+  while (*s && *s != ' ' && *s != '\t') {
+    if (n + 1 < size) word[n++] = *s;
+    s++;
+  }
+  word[n] = 0;
+  *p = s;
+  return true;
+}
+
+bool is(const char* word, const char* name) { return std::strcmp(word, name) == 0; }
+
+// A whole non-negative number, or -1 when the word is not one.
+long long read_count(const char** p) {
+  char word[64];
+  if (!next_word(p, word, sizeof word)) return -1;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(word, &end, 10);
+  if (end == word || *end || errno) return -1;
+  return v;
+}
+
+// Text of a move key for "pv" and "ponder"; a pawn reaching the last rank
+// is shown as a queen promotion (the key keeps no promotion kind).
+const char* key_text(const ShortMove& m) {
+  static char text[8];
+  std::snprintf(text, sizeof text, "%s", square_name(m.from));
+  std::snprintf(text + 2, sizeof text - 2, "%s", square_name(m.to));
+  if (m.piece == PAWN && (m.to / 10 == 9 || m.to / 10 == 2)) {
+    text[4] = 'q';
+    text[5] = 0;
+  }
+  return text;
+}
+
+void print_options() {
+  say("id name Zanquira II 2023");
+  say("id author the Zanquira II developers");
+  std::printf("option name Hash type spin default %d min 1 max %d\n", HASH_DEFAULT_MB, HASH_MAX_MB);
+  say("option name Ponder type check default false");
+  say("option name Clear Hash type button");
+  say("uciok");
+}
+
+void set_hash(long long mb) {
+  if (mb < 1) mb = 1;
+  if (mb > HASH_MAX_MB) mb = HASH_MAX_MB;
+  const uint64_t entries = static_cast<uint64_t>(mb) * 1024 * 1024 / sizeof(TTEntry);
+  TTEntry* fresh = static_cast<TTEntry*>(std::calloc(entries, sizeof(TTEntry)));
+  if (!fresh) {
+    std::printf("info string Hash %lld MB: not enough memory, the table keeps its size\n", mb);
+    std::fflush(stdout);
+    return;
+  }
+  std::free(tt);
+  tt = fresh;
+  tt_entries = entries;
+  tt_dirty = false;
+  tt_age = 0;
+}
+
+void setoption(const char* args) {
+  // "setoption name <id> [value <x>]"; the id may hold blanks.
+  const char* name = std::strstr(args, "name");
+  if (!name) {
+    say("info string setoption without a name");
+    return;
+  }
+  name = skip_blanks(name + 4);
+  const char* value = std::strstr(name, " value");
+  char id[64];
+  size_t n = static_cast<size_t>(value ? value - name : static_cast<long>(std::strlen(name)));
+  if (n >= sizeof id) n = sizeof id - 1;
+  std::memcpy(id, name, n);
+  id[n] = 0;
+  while (n > 0 && (id[n - 1] == ' ' || id[n - 1] == '\t')) id[--n] = 0;
+  for (char* c = id; *c; c++) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  const char* v = value ? value + 6 : "";
+  if (is(id, "hash")) {
+    long long mb = read_count(&v);
+    if (mb < 0)
+      say("info string Hash needs a number of megabytes");
+    else
+      set_hash(mb);
+  } else if (is(id, "clear hash")) {
+    tt_dirty = eval_cache_dirty = true;
+    clear_hash_tables();
+  } else if (is(id, "ponder")) {
+    // The GUI decides when to ponder; nothing to keep.
+  } else {
+    std::printf("info string unknown option: %s\n", id);
+    std::fflush(stdout);
+  }
+}
+
+void new_game() {
+  free_tables();
+  init_engine();
+  xboard_mode = 1;
+}
+
+void position(const char* args) {
+  char word[128];
+  const char* p = args;
+  if (!next_word(&p, word, sizeof word)) {
+    say("info string position needs startpos or fen");
+    return;
+  }
+  if (is(word, "startpos")) {
+    setup_start_position();
+  } else if (is(word, "fen")) {
+    // The FEN runs up to the word "moves" or the end of the line.
+    const char* start = skip_blanks(p);
+    const char* moves = std::strstr(start, " moves");
+    char fen[256];
+    size_t n = moves ? static_cast<size_t>(moves - start) : std::strlen(start);
+    if (n >= sizeof fen) n = sizeof fen - 1;
+    std::memcpy(fen, start, n);
+    fen[n] = 0;
+    if (!parse_fen(fen, true)) {
+      // parse_fen has said so and left the start position.
+      return;
+    }
+    p = moves ? moves : start + n;
+  } else {
+    std::printf("info string position: unknown word %s\n", word);
+    std::fflush(stdout);
+    return;
+  }
+  if (!next_word(&p, word, sizeof word)) return;
+  if (!is(word, "moves")) {
+    std::printf("info string position: unknown word %s\n", word);
+    std::fflush(stdout);
+    return;
+  }
+  while (next_word(&p, word, sizeof word)) {
+    char text[sizeof word];
+    std::memcpy(text, word, sizeof text);
+    if (!parse_move(text)) {
+      std::printf("info string illegal move %s: the position stops before it\n", word);
+      std::fflush(stdout);
+      break;
+    }
+  }
+  ply = 0;
+}
+
+int legal_root_moves() {
+  ply = 0;
+  move_start[0] = 0;
+  generate_moves();
+  int legal = 0;
+  for (int i = move_start[0]; i < move_start[1]; i++) {
+    make_move(i);
+    if (move_was_legal()) legal++;
+    unmake_move();
+  }
+  return legal;
+}
+
+void handle_line(char* line);
+
+// Blocks until "stop", "ponderhit" or "quit"; answers "isready" meanwhile.
+void await_stop() {
+  char line[LINE_SIZE];
+  while (wait_for_stop && !stop_requested) {
+    if (!input_read_line(line, sizeof line)) std::exit(1);
+    const char* p = line;
+    char word[32];
+    if (!next_word(&p, word, sizeof word)) continue;
+    if (is(word, "isready")) say("readyok");
+    else if (is(word, "stop") || is(word, "ponderhit")) stop_requested = true;
+    else if (is(word, "quit")) std::exit(0);
+    else if (pending_count < PENDING_LINES) std::snprintf(pending[pending_count++], LINE_SIZE, "%s", line);
+  }
+}
+
+void go(const char* args) {
+  long long wtime = -1, btime = -1, winc = 0, binc = 0, movestogo = 0, movetime = -1, depth = -1;
+  long long node_limit = 0, mate = -1;
+  bool infinite = false, ponder = false;
+  char word[64];
+  const char* p = args;
+  while (next_word(&p, word, sizeof word)) {
+    long long* target = nullptr;
+    if (is(word, "wtime")) target = &wtime;
+    else if (is(word, "btime")) target = &btime;
+    else if (is(word, "winc")) target = &winc;
+    else if (is(word, "binc")) target = &binc;
+    else if (is(word, "movestogo")) target = &movestogo;
+    else if (is(word, "movetime")) target = &movetime;
+    else if (is(word, "depth")) target = &depth;
+    else if (is(word, "nodes")) target = &node_limit;
+    else if (is(word, "mate")) target = &mate;
+    else if (is(word, "infinite")) infinite = true;
+    else if (is(word, "ponder")) ponder = true;
+    else if (!is(word, "searchmoves")) {
+      std::printf("info string go: unknown word %s\n", word);
+      std::fflush(stdout);
+    }
+    if (target) {
+      const char* before = p;
+      long long v = read_count(&p);
+      if (v < 0) {
+        std::printf("info string go %s needs a number\n", word);
+        std::fflush(stdout);
+        p = before;
+        v = 0;
+      }
+      *target = v;
+    }
+  }
+
+  const long long own = side == WHITE ? wtime : btime;
+  const long long opp = side == WHITE ? btime : wtime;
+  const long long inc = side == WHITE ? winc : binc;
+  auto clamp_int = [](long long v) { return static_cast<int>(v > 2000000000LL ? 2000000000LL : v); };
+
+  max_depth = 60;
+  if (depth > 0) max_depth = clamp_int(depth > 60 ? 60 : depth);
+  if (depth == 0) max_depth = 1;
+  if (mate > 0) max_depth = clamp_int(2 * mate > 60 ? 60 : 2 * mate);
+  uci_node_limit = static_cast<uint64_t>(node_limit);
+  uci_hard_deadline = 0;
+  time_limit_ms = NO_TIME_LIMIT;
+  moves_to_go = 20;
+  if (movetime >= 0) {
+    time_limit_ms = movetime < 1 ? 1 : clamp_int(movetime);
+    uci_hard_deadline = 1;
+  } else if (own >= 0) {
+    // The same budget the protocol's clock commands give for these clocks.
+    level_mps = protocol_mps =
+        movestogo > 0 ? clamp_int(movestogo + game_ply / 2 + (side == WHITE ? 1 : 0)) : 0;
+    protocol_increment_ms = clamp_int(inc);
+    engine_side = side;
+    char cmd[64];
+    std::snprintf(cmd, sizeof cmd, "otim %d", clamp_int((opp < 0 ? own : opp) / 10));
+    protocol_otim(cmd);
+    std::snprintf(cmd, sizeof cmd, "time %d", clamp_int(own / 10));
+    protocol_time(cmd);
+  }
+
+  stop_requested = false;
+  wait_for_stop = infinite || ponder;
+  ponder_budget_ms = time_limit_ms;
+  ponder_enabled = 0;
+  analyze_mode = infinite || ponder || (movetime < 0 && own < 0 && depth < 0 && mate < 0 && node_limit == 0);
+  pondering = ponder ? 1 : 0;
+  if (ponder) time_limit_ms = NO_TIME_LIMIT;
+
+  if (legal_root_moves() == 0) {
+    await_stop();
+    say("bestmove 0000");
+    return;
+  }
+  const int record_before = game_ply;
+  last_depth = 1;
+  last_score = 0;
+  think();
+  if (!stop_requested) await_stop();
+
+  // Slot 0 of the root list is the move the search chose.
+  const Move best = move_list[0];
+  ShortMove reply{0, 0, 0, 0};
+  if (pv_table[0][0].from == best.from && pv_table[0][0].to == best.to && pv_table[0][1].from != 0)
+    reply = pv_table[0][1];
+  uci_report(last_depth, last_score);
+  while (game_ply > record_before) unmake_move();
+  ply = 0;
+  std::printf("bestmove %s", coordinate_text(0));
+  if (reply.from) std::printf(" ponder %s", key_text(reply));
+  std::printf("\n");
+  std::fflush(stdout);
+  pondering = 0;
+  analyze_mode = 0;
+  uci_node_limit = 0;
+  uci_hard_deadline = 0;
+}
+
+void handle_line(char* line) {
+  const char* p = line;
+  char word[64];
+  if (!next_word(&p, word, sizeof word)) return;
+  if (is(word, "uci")) print_options();
+  else if (is(word, "isready")) say("readyok");
+  else if (is(word, "setoption")) setoption(p);
+  else if (is(word, "ucinewgame")) new_game();
+  else if (is(word, "position")) position(p);
+  else if (is(word, "go")) go(p);
+  else if (is(word, "stop") || is(word, "ponderhit")) {
+    // Nothing runs: nothing to stop.
+  } else if (is(word, "quit")) std::exit(0);
+  else if (is(word, "debug") || is(word, "register")) {
+  } else {
+    std::printf("info string unknown command: %s\n", word);
+    std::fflush(stdout);
+  }
+}
+
+}  // namespace
+
+int uci_poll_input() {
+  char line[LINE_SIZE];
+  while (input_line_ready()) {
+    if (!input_read_line(line, sizeof line)) std::exit(1);
+    const char* p = line;
+    char word[32];
+    if (!next_word(&p, word, sizeof word)) continue;
+    if (is(word, "isready")) {
+      say("readyok");
+    } else if (is(word, "stop")) {
+      stop_requested = true;
+      return 1;
+    } else if (is(word, "ponderhit")) {
+      // The opponent played the expected move: the search goes on as a
+      // normal one with the budget of this move, counted from now.
+      pondering = 0;
+      wait_for_stop = false;
+      analyze_mode = 0;
+      time_limit_ms = ponder_budget_ms;
+      search_start_ms = now_ms();
+      deadline_ms = search_start_ms + time_limit_ms;
+    } else if (is(word, "quit")) {
+      std::exit(0);
+    } else if (pending_count < PENDING_LINES) {
+      std::snprintf(pending[pending_count++], LINE_SIZE, "%s", line);
+    }
+  }
+  if (uci_node_limit && nodes >= uci_node_limit) return 1;
+  if (uci_hard_deadline && now_ms() >= deadline_ms) return 1;
+  return 0;
+}
+
+void uci_report(int depth, int score) {
+  last_depth = depth;
+  last_score = score;
+  const int64_t elapsed = now_ms() - search_start_ms;
+  std::printf("info depth %d ", depth < 1 ? 1 : depth);
+  if (score > 31900)
+    std::printf("score mate %d", (31999 - score + 1) / 2);
+  else if (score < -31900)
+    std::printf("score mate %d", -((31999 + score) + 1) / 2);
+  else
+    std::printf("score cp %d", score);
+  const unsigned long long ms = elapsed > 0 ? static_cast<unsigned long long>(elapsed) : 0;
+  std::printf(" time %llu nodes %llu nps %llu", ms, static_cast<unsigned long long>(nodes),
+              static_cast<unsigned long long>(nodes) * 1000ULL / (ms > 0 ? ms : 1));
+  if (pv_table[0][0].from) {
+    std::printf(" pv");
+    for (int k = 0; k <= MAX_PLY && pv_table[0][k].from; k++) std::printf(" %s", key_text(pv_table[0][k]));
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+void uci_loop() {
+  uci_mode = 1;
+  xboard_mode = 1;  // no console output from the search
+  print_options();
+  char line[LINE_SIZE];
+  for (;;) {
+    while (pending_count > 0) {
+      char held[LINE_SIZE];
+      std::memcpy(held, pending[0], LINE_SIZE);
+      for (int i = 1; i < pending_count; i++) std::memcpy(pending[i - 1], pending[i], LINE_SIZE);
+      pending_count--;
+      handle_line(held);
+    }
+    std::fflush(stdout);
+    if (!input_read_line(line, sizeof line)) {
+      free_tables();
+      std::exit(1);
+    }
+    handle_line(line);
+  }
+}
+
+}  // namespace zq
