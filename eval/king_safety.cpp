@@ -1,0 +1,173 @@
+// King shelter and king attack.
+#include "eval/king_safety.h"
+
+#include <cstdlib>
+
+#include "core/init.h"
+#include "core/position.h"
+#include "eval/evaluate.h"
+#include "eval/side_view.h"
+#include "eval/tables.h"
+
+namespace zq {
+
+namespace {
+
+inline bool file_open(int f) { return white_pawn_rear_rank[f] == 8 && black_pawn_rear_rank[f] == 1; }
+
+// Storm penalties by (bishop's, knight's, rook's file) and relative rank 3, 4, 5.
+const int storm_mild[3][3] = {{16, 8, 4}, {24, 16, 8}, {24, 16, 8}};
+const int storm_sharp[3][3] = {{18, 12, 8}, {32, 24, 12}, {32, 24, 12}};
+
+}  // namespace
+
+// The shelter, from the king's own side: rank 2 is the king's second rank,
+// an own pawn is one of C's. White and Black differ in three places:
+//  - a white king counts as on the king side from file g, a black one from
+//    file f (a black king on d or e has no shelter rows, a white one on d, e
+//    or f);
+//  - Black's king side with the kings on neighbouring files charges every
+//    enemy pawn on g6, g5, h6 and h5, not only the nearer one of each file;
+//  - Black's storm penalties on the queen side are the king-side ones.
+template <int C>
+int king_shelter() {
+  const int own = C * PAWN, enemy = -C * PAWN;
+  const int kf = square_file[king_sq<C>()];
+  const int d = kf - square_file[king_sq<-C>()];
+  auto at = [](int file, int rel_rank) { return board[square_at<C>(file, rel_rank)]; };
+
+  int s = 0;
+  const bool queen_side = kf <= 3;
+  const bool king_side = kf >= (C == WHITE ? 7 : 6);
+  if (queen_side || king_side) {
+    const int bf = king_side ? 6 : 3, nf = king_side ? 7 : 2, rf = king_side ? 8 : 1;
+    int a, b, c, dd;
+    if (at(bf, 2) == own) {
+      a = king_side ? 22 : 14, b = 6, c = -6, dd = -14;
+    } else {
+      a = king_side ? 12 : 4, b = -4, c = -16, dd = -24;
+      if (at(bf, 3) == own) a += 4, b += 4, c += 4, dd += 4;
+    }
+    const int v = at(nf, 2) == own ? b : at(nf, 3) == own ? c : dd;
+    if (at(rf, 2) == own)
+      s = v + 4;
+    else if (at(rf, 3) == own)
+      s = v - 8;
+    else
+      s = v - 16;
+    if (at(nf, 3) == own && at(nf, 2) == C * BISHOP && at(rf, 2) == own) s = a;  // fianchetto
+
+    const int ad = std::abs(d);
+    if (ad <= 1) {
+      if (C == BLACK && king_side) {
+        s -= 8 * (at(7, 3) == enemy) + 4 * (at(7, 4) == enemy) + 8 * (at(8, 3) == enemy) + 4 * (at(8, 4) == enemy);
+      } else {
+        s -= at(rf, 3) == enemy ? 8 : at(rf, 4) == enemy ? 4 : 0;
+        s -= at(nf, 3) == enemy ? 8 : at(nf, 4) == enemy ? 4 : 0;
+      }
+    } else if (ad >= 3) {
+      const int(*storm)[3] = (king_side || C == BLACK) ? storm_sharp : storm_mild;
+      const int files[3] = {bf, nf, rf};
+      for (int i = 0; i < 3; i++) {
+        for (int rr = 3; rr <= 5; rr++) {
+          if (at(files[i], rr) == enemy) {
+            s -= storm[i][rr - 3];
+            break;
+          }
+        }
+      }
+    }
+  }
+
+  if (file_open(kf))
+    s -= 24;
+  else if (kf > 1 && file_open(kf - 1))
+    s -= 16;
+  else if (kf < 8 && file_open(kf + 1))
+    s -= 16;
+  return s * npm<-C>() / 3330;
+}
+
+template int king_shelter<WHITE>();
+template int king_shelter<BLACK>();
+int white_king_shelter() { return king_shelter<WHITE>(); }
+int black_king_shelter() { return king_shelter<BLACK>(); }
+
+int in_king_zone(int sq, int king) { return square_distance[sq][king] <= 1; }
+
+template <int C>
+void count_king_zone(int z, bool queen) {
+  if (z <= 0) return;
+  attackers<C>()++;
+  king_danger<-C>() += z + (queen ? 1 : 0);
+}
+
+namespace {
+
+const int all_rays[8] = {11, 9, -11, -9, 10, -10, 1, -1};
+
+// One walk for the three kinds in attack mode: rays first..last of all_rays.
+template <int C, int KIND>
+int attack_walk(int s) {
+  const int first = KIND == ROOK ? 4 : 0, last = KIND == BISHOP ? 4 : 8;
+  const int king = king_sq<-C>();
+  int count = 0, weight = 0, z = 0;
+  for (int i = first; i < last; i++) {
+    const int dir = all_rays[i];
+    int t = s + dir;
+    while (board[t] == EMPTY) {
+      count++;
+      weight += centre_weight[t];
+      z += in_king_zone(t, king);
+      t += dir;
+    }
+    const int code = board[t];
+    if (code == OFFBOARD) continue;
+    weight += centre_weight[t];
+    z += in_king_zone(t, king);
+    if (is_enemy<C>(code) && (KIND != QUEEN || code != -C * PAWN)) count++;
+    if (KIND == BISHOP && dir * C > 0) {
+      if (code == C * PAWN) weight -= board[t + forward<C>()] == -C * PAWN ? 8 : 4;
+      if (relative_rank<C>(t) <= 4) weight -= 8;
+    }
+  }
+  count_king_zone<C>(z, KIND == QUEEN);
+  if (KIND == BISHOP) return weight + bishop_mobility_table[count];
+  if (KIND == ROOK) return weight + rook_mobility_mg[count];
+  return weight + queen_mobility_mg[count];
+}
+
+}  // namespace
+
+template <int C> int bishop_attack_mobility(int sq) { return attack_walk<C, BISHOP>(sq); }
+template <int C> int rook_attack_mobility(int sq) { return attack_walk<C, ROOK>(sq); }
+template <int C> int queen_attack_mobility(int sq) { return attack_walk<C, QUEEN>(sq); }
+
+template <int C>
+int king_attack_score() {
+  if (attackers<C>() < 2) return 0;
+  const int k = king_sq<-C>();
+  const int near[5] = {k - 1, k + 1, k - 9 * C, k - 10 * C, k - 11 * C};
+  int& danger = king_danger<-C>();
+  for (int sq : near) {
+    if (!on_board(sq)) continue;
+    if (board[sq - 9 * C] == C * PAWN || board[sq - 11 * C] == C * PAWN) danger++;
+  }
+  // Many attackers or promoted queens can pass the end of the table: such a
+  // count reads its last entry.
+  const int index = danger > KING_ATTACK_WEIGHT_LAST ? KING_ATTACK_WEIGHT_LAST : danger;
+  return king_attack_weight[index];
+}
+
+template int bishop_attack_mobility<WHITE>(int);
+template int bishop_attack_mobility<BLACK>(int);
+template int rook_attack_mobility<WHITE>(int);
+template int rook_attack_mobility<BLACK>(int);
+template int queen_attack_mobility<WHITE>(int);
+template int queen_attack_mobility<BLACK>(int);
+template void count_king_zone<WHITE>(int, bool);
+template void count_king_zone<BLACK>(int, bool);
+template int king_attack_score<WHITE>();
+template int king_attack_score<BLACK>();
+
+}  // namespace zq

@@ -1,0 +1,28 @@
+// Piece lists, pawn-file summaries and the per-pawn terms.
+#pragma once
+
+namespace zq {
+
+constexpr int PIECE_LIST_SIZE = 16;
+
+extern int white_piece_list[PIECE_LIST_SIZE];  // squares of every white man, king and pawns included, a1..h8 order
+extern int black_piece_list[PIECE_LIST_SIZE];  // the same for Black
+extern int white_piece_list_count;             // entries used in white_piece_list
+extern int black_piece_list_count;             // entries used in black_piece_list
+extern int white_pawn_rear_rank[10];           // [file 0..9]: lowest rank of a white pawn, 8 when none
+extern int black_pawn_rear_rank[10];           // [file 0..9]: highest rank of a black pawn, 1 when none
+
+// Fills both piece lists, the rear-rank arrays and the queen squares.
+void build_piece_lists();
+
+// Pawn terms, written once for both colours (C = +1 White, -1 Black): the
+// bonus of the pawn on sq for its own colour.
+template <int C> int pawn_term_mg(int sq);
+template <int C> int pawn_term_eg(int sq);
+
+int white_pawn_terms_mg(int sq);
+int black_pawn_terms_mg(int sq);
+int white_pawn_terms_eg(int sq);
+int black_pawn_terms_eg(int sq);
+
+}  // namespace zq

@@ -1,0 +1,103 @@
+// Piece rules shared by the middle-game and the end-game loops, written once
+// for both colours (C = +1 White, -1 Black, squares named from White's side
+// and read through view<C>).
+#pragma once
+
+#include <cstdlib>
+
+#include "core/init.h"
+#include "core/position.h"
+#include "eval/king_safety.h"
+#include "eval/side_view.h"
+#include "eval/tables.h"
+
+namespace zq {
+
+// Development term of C (middlegame start); sets development<C>.
+template <int C> int development_term();
+int white_development_term();
+int black_development_term();
+
+// The middle-game loop over C's piece list: C's share of the sum.
+template <int C> int middlegame_pieces();
+// The end-game loop over C's piece list.
+template <int C> int endgame_pieces();
+
+// C's pawns on the sixteen squares c3..f6 of its bishop's colour.
+template <int C>
+inline int bad_bishop_count() {
+  int n = 0;
+  for (int rank = 3; rank <= 6; rank++)
+    for (int file = 3; file <= 6; file++) {
+      const int sq = 10 * (rank + 1) + file;
+      if (board[sq] == C * PAWN && dark_square[sq] == bishop_colour<C>()) n++;
+    }
+  return n;
+}
+
+// Penalty of a bishop of C shut in by an enemy pawn, 0 when it is free.
+template <int C>
+inline int trapped_bishop_penalty(int s) {
+  const int ep = -C * PAWN;
+  auto enemy_on = [ep](int white_sq) { return board[view<C>(white_sq)] == ep; };
+  const int w = view<C>(s);  // the bishop's square seen from White's side
+  if ((w == A6 && enemy_on(B5)) || (w == H6 && enemy_on(G5))) return -50;
+  if ((w == A7 && enemy_on(B6)) || (w == B8 && enemy_on(C7)) || (w == H7 && enemy_on(G6)) ||
+      (w == G8 && enemy_on(F7)))
+    return -150;
+  return 0;
+}
+
+// A rook of C on its seventh rank facing the king on the eighth or an enemy
+// pawn on the files a to g of that rank (h is not looked at).
+template <int C>
+inline bool rook_seventh(int s) {
+  if (relative_rank<C>(s) != 7) return false;
+  if (relative_rank<C>(king_sq<-C>()) == 8) return true;
+  for (int f = 1; f <= 7; f++)
+    if (board[square_at<C>(f, 7)] == -C * PAWN) return true;
+  return false;
+}
+
+// File bonus of a rook of C on a file without own pawns.
+template <int C>
+inline int rook_file_bonus(int s) {
+  const int f = square_file[s];
+  if (own_rear<C>(f) != 8) return 0;
+  int bonus = 0;
+  if (std::abs(f - square_file[king_sq<-C>()]) <= 1 || f == square_file[queen_sq<-C>()]) bonus += 8;
+  return bonus + (enemy_rear<C>(f) == 1 ? 16 : 8);
+}
+
+// Outpost of a knight of C: per own pawn defending it, on a square no enemy
+// pawn of the neighbouring files can ever attack.
+template <int C>
+inline int knight_outpost_bonus(int s) {
+  const int value = knight_outpost[view<C>(s)];
+  if (value == 0) return 0;
+  const int f = square_file[s], r = relative_rank<C>(s);
+  if (enemy_rear<C>(f - 1) >= r || enemy_rear<C>(f + 1) >= r) return 0;
+  return value * ((board[s - 9 * C] == C * PAWN) + (board[s - 11 * C] == C * PAWN));
+}
+
+// Knight mobility of C: centre weights of the targets on the board plus the
+// table value of the targets it may go to; in attack mode the targets in the
+// enemy king zone are counted.
+template <int C>
+inline int knight_mobility_term(int s, bool attack) {
+  static constexpr int jumps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
+  const int king = king_sq<-C>();
+  int count = 0, weight = 0, z = 0;
+  for (int j : jumps) {
+    const int t = s + j;
+    const int code = board[t];
+    if (code == OFFBOARD) continue;
+    weight += centre_weight[t];
+    if (code == EMPTY || code * C < 0) count++;
+    if (attack) z += in_king_zone(t, king);
+  }
+  if (attack) count_king_zone<C>(z, false);
+  return weight + knight_mobility[count];
+}
+
+}  // namespace zq

@@ -1,0 +1,66 @@
+// One colour's view of the position for the rules written once for both
+// colours: C is +1 (White) or -1 (Black). Ranks are relative (the rank for
+// White, 9 - rank for Black); "forward" is +10 for White and -10 for Black.
+#pragma once
+
+#include "core/init.h"
+#include "core/position.h"
+#include "eval/evaluate.h"
+#include "eval/pawns.h"
+#include "eval/tables.h"
+
+namespace zq {
+
+template <int C> constexpr int forward() { return 10 * C; }
+template <int C> inline int relative_rank(int sq) { return C == WHITE ? square_rank[sq] : 9 - square_rank[sq]; }
+// Square of a file and a relative rank.
+template <int C> constexpr int square_at(int file, int rel_rank) {
+  return 10 * ((C == WHITE ? rel_rank : 9 - rel_rank) + 1) + file;
+}
+// The square seen from C: a1 for White is a8 for Black.
+template <int C> inline int view(int white_sq) { return C == WHITE ? white_sq : flip_square[white_sq]; }
+
+template <int C> inline int& king_sq() { return C == WHITE ? white_king_sq : black_king_sq; }
+template <int C> inline int& pawn_count() { return C == WHITE ? white_pawns : black_pawns; }
+template <int C> inline int& piece_count() { return C == WHITE ? white_pieces : black_pieces; }
+template <int C> inline int& material() { return C == WHITE ? white_material : black_material; }
+template <int C> inline int& npm() { return C == WHITE ? white_npm : black_npm; }
+template <int C> inline unsigned char& castled() { return C == WHITE ? white_castled : black_castled; }
+template <int C> inline int& development() { return C == WHITE ? white_development : black_development; }
+// Danger units counted against the king of C.
+template <int C> inline int& king_danger() { return C == WHITE ? white_king_danger : black_king_danger; }
+// Pieces of C reaching the enemy king zone.
+template <int C> inline int& attackers() { return C == WHITE ? white_attackers : black_attackers; }
+template <int C> inline int& attack_mode() { return C == WHITE ? white_attack_mode : black_attack_mode; }
+template <int C> inline int& queen_sq() { return C == WHITE ? white_queen_sq : black_queen_sq; }
+template <int C> inline int& unstoppable_moves() { return C == WHITE ? white_unstoppable_moves : black_unstoppable_moves; }
+template <int C> inline int& knights() { return C == WHITE ? white_knights : black_knights; }
+template <int C> inline int& bishops() { return C == WHITE ? white_bishops : black_bishops; }
+template <int C> inline int& rooks() { return C == WHITE ? white_rooks : black_rooks; }
+template <int C> inline int& queens() { return C == WHITE ? white_queens : black_queens; }
+template <int C> inline int& bishop_colour() { return C == WHITE ? white_bishop_colour : black_bishop_colour; }
+template <int C> inline const int* piece_list() { return C == WHITE ? white_piece_list : black_piece_list; }
+template <int C> inline int piece_list_count() { return C == WHITE ? white_piece_list_count : black_piece_list_count; }
+template <int C> inline int promotion_square(int sq) {
+  return C == WHITE ? white_promotion_square[sq] : black_promotion_square[sq];
+}
+
+// Relative rank of C's rearmost pawn on the file, 8 when C has none there.
+template <int C> inline int own_rear(int file) {
+  return C == WHITE ? white_pawn_rear_rank[file] : 9 - black_pawn_rear_rank[file];
+}
+// Relative rank (seen from C) of the enemy pawn farthest back from the
+// enemy's side on the file, 1 when the enemy has none there: an enemy pawn
+// stands ahead of a C pawn of relative rank r exactly when this is above r.
+template <int C> inline int enemy_rear(int file) {
+  return C == WHITE ? black_pawn_rear_rank[file] : 9 - white_pawn_rear_rank[file];
+}
+
+// An enemy pawn stands on one of the two squares from which it captures onto sq.
+template <int C> inline bool attacked_by_pawn(int sq) {
+  return board[sq + 9 * C] == -C * PAWN || board[sq + 11 * C] == -C * PAWN;
+}
+// True when the man on sq belongs to the enemy of C (border excluded).
+template <int C> inline bool is_enemy(int code) { return code != OFFBOARD && code * C < 0; }
+
+}  // namespace zq
