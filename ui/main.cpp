@@ -5,13 +5,15 @@
 #include "core/board_display.h"
 #include "core/init.h"
 #include "ui/console.h"
+#include "ui/eval_tool.h"
 #include "ui/perft.h"
 
 int main(int argc, char** argv) {
   using namespace zq;
   if (argc >= 2) {
     if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);
-    std::fprintf(stderr, "usage: zanquira [perft DEPTH [FEN]]\n");
+    if (!std::strcmp(argv[1], "eval")) return eval_tool(argc - 1, argv + 1);
+    std::fprintf(stderr, "usage: zanquira [perft DEPTH [FEN] | eval [FEN] | bench [DEPTH]]\n");
     return 2;
   }
   init_engine();
