@@ -1,11 +1,23 @@
-// Placeholder driver until the search lands: plays the first legal move.
+// The think driver: the two-move book, the legality pass, iterative
+// deepening with its own root move loop, the stopping rules, and the end of
+// the search in each mode.
 #include "search/think.h"
+
+#include <cstdio>
 
 #include "core/board_display.h"
 #include "core/position.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
+#include "moves/ordering.h"
+#include "search/memory.h"
+#include "search/report.h"
+#include "search/root.h"
+#include "search/search.h"
+#include "search/tt.h"
+#include "ui/clock.h"
+#include "ui/thinking.h"
 
 namespace zq {
 
@@ -16,18 +28,268 @@ int64_t deadline_ms = 0;
 int current_iteration = 0;
 int first_root_move = 0;
 int unstable_best_move = 0;
+int best_move_changes[MAX_ITERATIONS + 2];
+int bench_mode = 0;
 
-void think() {
+namespace {
+
+constexpr int WINDOW_BELOW = 40;  // an iteration's window reaches this far below the last result
+
+ShortMove best_line[MAX_PLY + 1];  // [k]: row 0 as it stood when the best move was last confirmed
+
+// Root move slot of the book move, or -1.
+int find_book_move(int m) {
+  if (game_ply >= 2 || test_mode || analyze_mode) return -1;
+  int from = 0, to = D4;
+  if (game_ply == 1) {
+    const UndoRec& first = undo_stack[0];
+    if (first.to == D4) {
+      from = G8, to = F6;
+    } else if (first.to == F4 || (first.from == G1 && first.to == F3)) {
+      from = D7, to = D5;
+    } else {
+      from = E7, to = E5;
+    }
+  }
+  int found = -1;
+  for (int i = 0; i < m; i++)
+    if (move_list[i].to == to && (from == 0 || move_list[i].from == from)) found = i;
+  return found;
+}
+
+// Makes and takes back every root move; marks the illegal ones as picked.
+int legality_pass(int m) {
+  int legal = 0;
+  for (int i = 0; i < m; i++) {
+    make_move(i);
+    if (move_was_legal())
+      legal++;
+    else
+      move_list[i].score = SCORE_PICKED;
+    unmake_move();
+  }
+  return legal;
+}
+
+// Slot 0 is the move played whatever happens, even when the clock stops the
+// search before any move is searched: it must be legal.
+void first_legal_to_front(int m) {
+  int k = 0;
+  while (k < m && move_list[k].score == SCORE_PICKED) k++;
+  if (k == 0 || k == m) return;
+  const Move legal = move_list[k];
+  for (int i = k; i > 0; i--) move_list[i] = move_list[i - 1];
+  move_list[0] = legal;
+}
+
+void save_best_line() {
+  for (int k = 0; k <= MAX_PLY; k++) {
+    best_line[k] = pv_table[0][k];
+    if (pv_table[0][k].from == 0) break;
+  }
+}
+
+void restore_best_line() {
+  for (int k = 0; k <= MAX_PLY; k++) {
+    pv_table[0][k] = best_line[k];
+    if (best_line[k].from == 0) break;
+  }
+}
+
+// Moves root slot i to the front, the slots before it moving up by one.
+void promote_to_front(int i) {
+  const Move best = move_list[i];
+  for (int k = i; k > 0; k--) move_list[k] = move_list[k - 1];
+  move_list[0] = best;
+}
+
+// Iterative deepening over the m root moves, legal of them legal. Returns
+// the root alpha at the end: the score of slot 0.
+int iterate(int m, int legal, int depth_limit) {
+  int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+  bool stable = true;
+  for (;;) {
+    const int n = current_iteration;
+    if (n >= 2) {
+      // Aspiration: the result usually stays near the last one, and a window
+      // ending at it lets the first move be confirmed by a fail high.
+      const int A = alpha;
+      alpha = A - WINDOW_BELOW > -INFINITE_SCORE ? A - WINDOW_BELOW : -INFINITE_SCORE;
+      beta = A < INFINITE_SCORE ? A : INFINITE_SCORE;
+    }
+    if (stop_search) return alpha;
+
+    const int64_t elapsed = now_ms() - search_start_ms;
+    bool time_rule = true;
+    if (n > 8 && best_move_changes[n - 1] > 1 && !pondering) {
+      // The best move keeps changing: the poll may lend a second budget.
+      unstable_best_move = 1;
+      if (elapsed > time_limit_ms) return alpha;
+      time_rule = false;
+    }
+    // An iteration costs more than all before it: do not start one that
+    // cannot finish.
+    if (time_rule && elapsed >= static_cast<int64_t>(time_limit_ms) * 60 / 100 && !pondering) return alpha;
+    if (legal == 1 && n > 4) return alpha;
+    // Easy recapture: the opponent took a rook or queen and the stable best
+    // move takes back the same.
+    if (!analyze_mode && !pondering && stable && n > 10 && move_list[0].captured >= ROOK && game_ply >= 1 &&
+        undo_stack[game_ply - 1].captured == move_list[0].captured && elapsed >= time_limit_ms / 8)
+      return alpha;
+
+    const int d = 2 * (n - 1);
+    for (int i = 0; i < m; i++) {
+      if (stop_search) break;
+      pv_table[0][0].from = 0;
+      if (!xboard_mode && !uci_mode && !bench_mode) print_progress(i);
+      if (alpha > 31899 && n > 8) {
+        print_thinking(n, alpha);
+        return alpha;
+      }
+      if (move_list[i].score == SCORE_PICKED) continue;
+      first_root_move = i == 0 ? 1 : 0;
+      make_move(i);
+      int v = -reply_search(-beta, -alpha, d);
+      if (stop_search) v = alpha;
+      unmake_move();
+
+      if (i == 0) {
+        if (v <= alpha) {
+          make_move(0);
+          const int r = -reply_search(-v, INFINITE_SCORE, d);
+          unmake_move();
+          if (stop_search) {
+            alpha = -INFINITE_SCORE;
+            beta = -INFINITE_SCORE + 1;
+          } else {
+            alpha = r;
+            beta = alpha + 1;
+          }
+        } else if (v >= beta) {
+          make_move(0);
+          alpha = -search_reply(-v, d);
+          unmake_move();
+          beta = alpha + 1;
+        } else {
+          alpha = v;
+          beta = v + 1;
+        }
+        update_pv(0);
+        save_best_line();
+        if (n > 5 && !bench_mode) print_thinking(n, alpha);
+        if (alpha > MATE_BOUND) return alpha;
+        continue;
+      }
+
+      if (v <= alpha) continue;
+      // The zero window failed high: is the move really better?
+      make_move(i);
+      const int w = -search_reply(-v, d);
+      unmake_move();
+      if (w > alpha) {
+        beta = w + 1;
+        update_pv(i);
+        save_best_line();
+        if (n > 5 && !bench_mode) print_thinking(n, w);
+        promote_to_front(i);
+        best_move_changes[n]++;
+        if (n >= 4) stable = false;
+        alpha = w;
+      } else {
+        alpha = v;
+        beta = INFINITE_SCORE;
+      }
+    }
+
+    current_iteration++;
+    if (current_iteration > depth_limit) return alpha;
+    unstable_best_move = 0;
+    best_move_changes[current_iteration] = 0;
+  }
+}
+
+void report_record_full() {
+  if (xboard_mode)
+    std::printf("tellusererror Game record full: the engine cannot move\n");
+  else if (uci_mode)
+    std::printf("info string game record full: the engine cannot move\n");
+  else
+    std::printf("\nPartida demasiado larga: no juego mas jugadas\n");
+  std::fflush(stdout);
+}
+
+// One search of the current position. Returns 1 when a ponder search on the
+// opponent's time must follow.
+int think_once() {
+  tt_age++;
+  stop_search = 0;
+  search_start_ms = now_ms();
   ply = 0;
+  deadline_ms = search_start_ms + time_limit_ms;
+  clear_move_memories();
+  best_line[0].from = 0;
+
+  if (game_ply >= GAME_RECORD_LIMIT) {
+    // The rest of the record is the search's working room.
+    if (!pondering && !analyze_mode && !bench_mode) report_record_full();
+    return 0;
+  }
+
   move_start[0] = 0;
   generate_moves();
-  for (int i = move_start[0]; i < move_start[1]; i++) {
-    make_move(i);
-    if (move_was_legal()) {
-      if (!xboard_mode && !test_mode) print_board();
-      return;
-    }
-    unmake_move();
+  const int m = move_start[1];
+  int book = find_book_move(m);
+  const int legal = legality_pass(m);
+  if (legal == 0) {
+    print_game_over();
+    return 0;
+  }
+  if (book >= 0 && move_list[book].score == SCORE_PICKED) book = -1;
+
+  ply = 0;
+  clear_statistics();
+  current_iteration = 1;
+  unstable_best_move = 0;
+  best_move_changes[1] = 0;
+  // A depth limit below one still searches one ply: the move played must
+  // have been checked.
+  int depth_limit = max_depth < 1 ? 1 : max_depth;
+  if (depth_limit > MAX_ITERATIONS) depth_limit = MAX_ITERATIONS;
+
+  int alpha;
+  if (book >= 0) {
+    move_list[0] = move_list[book];
+    alpha = 0;
+  } else {
+    first_legal_to_front(m);
+    alpha = iterate(m, legal, depth_limit);
+  }
+  restore_best_line();
+
+  if (bench_mode) return 0;
+  if (uci_mode) {
+    if (!pondering && !analyze_mode) make_move(0);
+    return 0;
+  }
+  if (!xboard_mode) {
+    print_final_report(alpha);
+    if (!test_mode) print_board();
+    return 0;
+  }
+  if (pondering || analyze_mode) return 0;
+  print_move(0);
+  make_move(0);
+  if (ponder_enabled == 1 && moves_to_go > 2) {
+    pondering = 1;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void think() {
+  while (think_once()) {
   }
 }
 

@@ -1,7 +1,15 @@
-// Placeholder clock until the search's clock lands.
+// The clock, the time-control memory and the search's poll of the clock and
+// the input.
 #include "ui/clock.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "core/position.h"
+#include "search/think.h"
+#include "ui/input.h"
+#include "ui/uci.h"
 
 namespace zq {
 
@@ -12,6 +20,8 @@ int own_time_cs = 0;
 int opponent_time_ms = 0;
 
 int64_t now_ms() {
+  // Monotonic: a wall-clock step or a wrap of a 32-bit count can neither
+  // end a search at once nor let it run forever.
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
@@ -20,6 +30,46 @@ void reset_time_control() {
   level_mps = protocol_mps = protocol_increment_ms = own_time_cs = opponent_time_ms = 0;
 }
 
-int poll_interrupt() { return 0; }
+namespace {
+
+constexpr size_t POLL_LINE = 256;
+
+// A waiting protocol line: a ponder search ends on any input and leaves the
+// line to the protocol loop; any other search reads it and stops only for
+// "exit" or "?", the rest being dropped.
+int protocol_input() {
+  if (!input_line_ready()) return 0;
+  if (pondering) return 1;
+  char line[POLL_LINE];
+  if (!input_read_line(line, sizeof line)) return 0;  // end of input: the loop sees it after the move
+  char word[POLL_LINE];
+  if (std::sscanf(line, "%255s", word) != 1) return 0;
+  return !std::strcmp(word, "?") || !std::strcmp(word, "exit") ? 1 : 0;
+}
+
+// Past the deadline: how much longer the search may run.
+int deadline_rules(int64_t now) {
+  const int64_t limit = time_limit_ms;
+  if (pondering) return now >= deadline_ms + 2 * limit ? 1 : 0;  // a ponder search may use three budgets
+  if (moves_to_go <= 4) return 1;                                 // no time to lend near a control
+  if (first_root_move && !unstable_best_move) return 1;           // the best move stands: play it
+  return now >= deadline_ms + limit ? 1 : 0;                      // alternatives get a second budget
+}
+
+}  // namespace
+
+int poll_interrupt() {
+  if (bench_mode) return 0;
+  const int64_t now = now_ms();
+  if (uci_mode) {
+    if (uci_poll_input()) return 1;
+    return now < deadline_ms ? 0 : deadline_rules(now);
+  }
+  if (now < deadline_ms) {
+    if (xboard_mode) return protocol_input();
+    return input_key_pressed() ? 1 : 0;
+  }
+  return deadline_rules(now);
+}
 
 }  // namespace zq

@@ -1,0 +1,407 @@
+// The selective steps of the node. Every cut below trades exactness for
+// speed on nodes where the window says the exact score cannot matter: they
+// run only at non-PV nodes out of check (prune_ok) unless said otherwise.
+#include "search/pruning.h"
+
+#include "core/init.h"
+#include "core/position.h"
+#include "eval/evaluate.h"
+#include "moves/attacks.h"
+#include "moves/make_move.h"
+#include "moves/movegen.h"
+#include "moves/see.h"
+#include "search/search.h"
+#include "search/think.h"
+#include "search/tt.h"
+
+namespace zq {
+
+const int futility_margin[FUTILITY_DEPTHS] = {150, 150, 150, 150, 400, 400, 400, 500, 500, 600, 700};
+const int futility_margin_few[FUTILITY_DEPTHS] = {150, 200, 200, 400, 400, 400, 400, 600, 600, 600, 700};
+const int late_move_count[LATE_MOVE_DEPTHS] = {6, 6, 6, 6, 10, 14, 18, 22, 26, 30, 34, 38, 42, 46, 50};
+
+// Row: remaining depth in plies; column: number of the legal move at the node.
+const int lmr_reduction[LMR_ROWS][LMR_COLUMNS] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // row 0
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // row 1
+     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // row 2
+     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // row 3
+     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2,  // row 4
+     2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+    {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,  // row 5
+     2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+    {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,  // row 6
+     2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+    {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3,  // row 7
+     3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+    {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3,  // row 8
+     3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4},
+    {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,  // row 9
+     3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+    {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,  // row 10
+     3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+    {0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,  // row 11
+     3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+    {0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,  // row 12
+     4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+    {0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4,  // row 13
+     4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5},
+    {0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4,  // row 14
+     4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
+    {0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4,  // row 15
+     4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
+    {0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4,  // row 16
+     4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
+    {0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,  // row 17
+     4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
+    {0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,  // row 18
+     4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
+    {0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,  // row 19
+     4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
+    {0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,  // row 20
+     4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6},
+    {0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,  // row 21
+     4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6},
+    {0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5,  // row 22
+     5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+    {0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5,  // row 23
+     5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+    {0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5,  // row 24
+     5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+    {0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5,  // row 25
+     5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+    {0, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5,  // row 26
+     5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+    {0, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5,  // row 27
+     5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+    {0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5,  // row 28
+     5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+    {0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5,  // row 29
+     5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+    {0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5,  // row 30
+     5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+    {0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5,  // row 31
+     5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+};
+
+int static_eval[STATIC_EVAL_LEAD + MAX_PLY];
+
+uint64_t stat_razoring = 0;
+uint64_t stat_static_null = 0;
+uint64_t stat_futility = 0;
+uint64_t stat_lmr = 0;
+uint64_t stat_extensions = 0;
+uint64_t stat_check_ext = 0;
+uint64_t stat_null_tries = 0;
+uint64_t stat_null_cutoffs = 0;
+
+namespace {
+
+inline int rank_of(int sq) { return sq / 10 - 1; }
+inline int kind_of(int code) { return code < 0 ? -code : code; }
+
+// Material of the side to move's knights, bishops, rooks and queens.
+inline int non_pawn_material() {
+  return side == WHITE ? white_material - 100 * white_pawns : black_material - 100 * black_pawns;
+}
+
+template <int C>
+int advanced_pawn(int to) {
+  if (board[to] != C * PAWN) return 0;
+  const int r = C == WHITE ? rank_of(to) : 9 - rank_of(to);
+  if (r == 7) return 1;
+  if (r != 6) return 0;
+  const int enemy = -C * PAWN;
+  return board[to + C * 10] != enemy && board[to + C * 9] != enemy && board[to + C * 11] != enemy;
+}
+
+// The null move: the side to move passes. ply stays, so the reduced search
+// below shares this node's move-list segment, killers and table slots.
+int null_move_search(int alpha, int beta, int reduced_depth) {
+  UndoRec& r = undo_stack[game_ply];
+  r.from = 0;
+  r.to = 0;
+  r.captured = 0;
+  // The pass is a position of the line: its key keeps the repetition scan
+  // below honest instead of comparing with a stale entry.
+  r.hash = hash_key;
+  const uint64_t saved_key = hash_key;
+  const int saved_ep = ep_square;
+  const int saved_game_ply = game_ply;
+  if (ep_square != 0) hash_key ^= zobrist_ep[ep_square];
+  side = -side;
+  fifty_clock++;
+  hash_key ^= zobrist_side;
+  ep_square = 0;
+  game_ply++;
+  const int v = search(-beta, -alpha, reduced_depth, 0, 0);
+  fifty_clock--;
+  side = -side;
+  hash_key = saved_key;
+  game_ply = saved_game_ply;
+  ep_square = saved_ep;
+  return v;
+}
+
+}  // namespace
+
+int advanced_pawn_move(int to) { return board[to] > 0 ? advanced_pawn<WHITE>(to) : advanced_pawn<BLACK>(to); }
+
+void clear_search_counters() {
+  stat_razoring = stat_static_null = stat_futility = stat_lmr = 0;
+  stat_extensions = stat_check_ext = stat_null_tries = stat_null_cutoffs = 0;
+}
+
+int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_null, int* score) {
+  // 1. Static evaluation, kept for the node two plies deeper.
+  const int eval = evaluate(alpha, beta);
+  ns.eval = eval;
+  static_eval[STATIC_EVAL_LEAD + ply] = eval;
+  const int eval_two_back = static_eval[ply];
+
+  // 2. Razoring: so far below beta that only a capture sequence could help;
+  // if quiescence confirms it cannot reach a lowered bound, a shallow quiet
+  // move will not either. Off without a hash move, which could be the saver,
+  // and off when a side lacks pieces, where quiet moves (pawn runs) matter.
+  if (depth <= 5 && hash_move.from == 0 && ns.prune_ok && ns.both_have_pieces) {
+    const int t = beta - (32 * depth + 500);
+    if (eval < t) {
+      const int v = quiesce(t - 1, t, 0);
+      if (stop_search) {
+        *score = 0;
+        return 1;
+      }
+      if (v < t) {
+        stat_razoring++;
+        *score = v;
+        return 1;
+      }
+    }
+  }
+
+  // 3. Static null move: far enough above beta that no reply in the little
+  // depth left is expected to bring it back; off in endings without pieces,
+  // where zugzwang makes standing still worth more than any move.
+  if (depth <= 6 && ns.both_have_pieces && allow_null && ns.prune_ok && eval <= 9999 &&
+      eval - 150 * (depth / 2) >= beta) {
+    stat_static_null++;
+    *score = eval;
+    return 1;
+  }
+
+  // 4. Null move: if passing still reaches beta on a reduced search, a real
+  // move almost surely does too. Needs a rook's worth of pieces to make
+  // zugzwang unlikely, and deep cut-offs are verified without the pass.
+  if (allow_null && ns.null_ok && depth >= 4 && ns.prune_ok && non_pawn_material() > 330 && eval >= beta &&
+      game_ply < GAME_HISTORY_SIZE - 2) {
+    stat_null_tries++;
+    int R;
+    if (white_pieces <= 2 || black_pieces <= 2) {
+      R = depth / 12 + 3;
+    } else {
+      R = depth <= 10 ? 3 : (depth >> 3) + 3;
+      if (eval - 99 > beta) R++;
+    }
+    const int v = null_move_search(alpha, beta, depth - 2 * R);
+    if (stop_search) {
+      *score = 0;
+      return 1;
+    }
+    const int null_score = -v;
+    if (null_score >= beta) {
+      stat_null_cutoffs++;
+      // A mate found after a pass proves nothing about the real moves.
+      const int result = v <= -MATE_BOUND ? beta : null_score;
+      if (depth <= 11) {
+        *score = result;
+        return 1;
+      }
+      const int w = search(alpha, beta, depth - 2 * R, 0, 0);
+      if (stop_search) {
+        *score = 0;
+        return 1;
+      }
+      if (w >= beta) {
+        *score = result;
+        return 1;
+      }
+    } else {
+      ns.null_failed = 1;
+      if (v > MATE_BOUND) ns.mate_threat = 1;
+    }
+  }
+
+  // 5. ProbCut: a capture or good move that beats beta by a wide margin on a
+  // search four plies shallower is taken as proof the full search would
+  // beat beta too. Non-PV only, and not near mate scores, whose margins mean
+  // nothing.
+  if (!ns.pv_node && depth >= 10 && beta >= -31871 && beta <= 31871) {
+    int r = eval >= eval_two_back ? beta + 250 : beta + 300;
+    if (r > 32016) r = 32016;
+    hash_move = ns.node_hash;
+    generate_moves();
+    int tried = 0;
+    for (;;) {
+      const int index = pick_move();
+      if (index < 0 || tried >= 3) break;
+      make_move(index);
+      if (!move_was_legal()) {
+        unmake_move();
+        continue;
+      }
+      tried++;
+      const int q = -quiesce(-r, -r + 1, 0);
+      if (stop_search) {
+        unmake_move();
+        *score = 0;
+        return 1;
+      }
+      if (q < r) {
+        unmake_move();
+        continue;
+      }
+      const int gives_check = to_move_in_check();
+      const int w = -search(-r, -r + 1, depth - 8, 0, gives_check);
+      unmake_move();
+      if (stop_search) {
+        *score = 0;
+        return 1;
+      }
+      if (w >= r) {
+        *score = w;
+        return 1;
+      }
+    }
+  }
+
+  // 6. Internal iterative deepening: a deep node without a hash move gets
+  // one from a shallower search, so that its first move is likely the best.
+  if (depth > 15 && ns.node_hash.from == 0 && ns.node_hash.to == 0) {
+    search(alpha, beta, depth - 12, 0, 0);
+    if (stop_search) {
+      *score = 0;
+      return 1;
+    }
+    const TTEntry& e = tt[hash_key % tt_entries];
+    ns.node_hash = ShortMove{0, 0, 0, 0};
+    if (e.key == hash_key) {
+      ns.node_hash.from = e.move.from;
+      ns.node_hash.to = e.move.to;
+    }
+  }
+
+  // 7. Futility: at a shallow non-PV node whose evaluation plus a margin
+  // stays below alpha, quiet late moves cannot raise alpha. Off under a mate
+  // threat, where a quiet defence may be the only move.
+  if (!ns.pv_node && depth <= 10 && !ns.mate_threat) {
+    const int margin =
+        white_pieces + black_pieces <= 4 ? futility_margin_few[depth - 2] : futility_margin[depth - 2];
+    ns.futility_value = eval + margin;
+    ns.futility = alpha > ns.futility_value;
+  }
+  return 0;
+}
+
+int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int gives_check, int moves_counted,
+                    int* best) {
+  const Move& m = move_list[index];
+  const int moved = board[m.to];
+  const int moved_kind = kind_of(moved);
+
+  // 1. Check extension: a check is searched a ply deeper unless it is a
+  // plain piece check that loses material by exchange, which is then no
+  // forcing threat at all.
+  if (gives_check) {
+    int extend = 1;
+    const bool cheap_capture = m.captured == 0 || piece_value[m.captured] < piece_value[moved_kind];
+    bool plain_piece = moved_kind != PAWN;
+    if (moved_kind == PAWN) {
+      if (moved > 0)
+        plain_piece = board[m.to + 9] == -KING || board[m.to + 11] == -KING;
+      else
+        plain_piece = board[m.to - 9] == KING || board[m.to - 11] == KING;
+    }
+    if (moved_kind != KING && cheap_capture && plain_piece) {
+      unmake_move();
+      const int value = see(m.from, m.to);
+      make_move(index);
+      extend = value >= 0;
+    }
+    if (extend) {
+      stat_check_ext++;
+      stat_extensions++;
+      return depth;
+    }
+    return depth - 2;  // a check is never pruned
+  }
+
+  // 2. Other extensions, on the PV or in the shallower part of the tree:
+  // castling, a pawn on its seventh rank, and the capture that leaves a
+  // pure pawn ending, each of which changes the game's character.
+  if (depth <= 18 || ns.pv_node) {
+    const int r = rank_of(m.to);
+    const bool seventh = moved_kind == PAWN && (moved > 0 ? r == 7 : r == 2);
+    const bool into_pawn_ending = m.captured > PAWN && white_pieces == 0 && black_pieces == 0;
+    if (m.castling || seventh || into_pawn_ending) {
+      stat_extensions++;
+      return depth;
+    }
+  }
+
+  const int new_depth = depth - 2;
+  // 3. Pruning of late quiet moves. Never the first move, the hash move,
+  // killers or captures (they score above any history value), nor when a
+  // mate is already known against us, nor under a mate threat.
+  if (in_check || ns.mate_threat) return new_depth;
+  if (moves_counted <= 1 || current_move_score >= history_max || *best < ply - MATE_SCORE) return new_depth;
+  if (m.castling || m.promotion || advanced_pawn_move(m.to)) return new_depth;
+  if (depth > 14 || ns.pv_node) return new_depth;
+
+  // Futility: the node's evaluation plus the margin does not reach alpha.
+  if (ns.futility) {
+    stat_futility++;
+    if (*best < ns.futility_value) *best = ns.futility_value;
+    return MOVE_PRUNED;
+  }
+  // Move count: late in a long list of quiet moves with a poor history,
+  // unless a failed null move says the position holds threats.
+  if (moves_counted > late_move_count[depth < LATE_MOVE_DEPTHS ? depth : LATE_MOVE_DEPTHS - 1] &&
+      !ns.null_failed && current_move_score < history_max / 10)
+    return MOVE_PRUNED;
+  // Exchange: a quiet move that puts the man en prise near the leaves.
+  if (new_depth <= 10 && moved_kind != KING && m.captured == 0) {
+    board[m.from] = moved;
+    board[m.to] = EMPTY;
+    side = -side;
+    const int value = see(m.from, m.to);
+    side = -side;
+    board[m.to] = moved;
+    board[m.from] = EMPTY;
+    if (value < 0) return MOVE_PRUNED;
+  }
+  return new_depth;
+}
+
+int reduced_search(int index, int depth, int new_depth, int gives_check, int moves_counted, int alpha, int* v) {
+  const Move& m = move_list[index];
+  const bool bare_king = (white_pieces == 0 && white_pawns == 0) || (black_pieces == 0 && black_pawns == 0);
+  const bool pawn_ending = white_pieces == 0 && black_pieces == 0;
+  // Late quiet moves of a well-ordered list are rarely best: search them
+  // shallower first and in full only if they surprise. Not in the endings
+  // where a single quiet move often decides.
+  if (gives_check || m.captured != 0 || depth < 6 || moves_counted < 3 || bare_king || pawn_ending ||
+      advanced_pawn_move(m.to))
+    return 0;
+  stat_lmr++;
+  const int row = depth / 2 < LMR_ROWS ? depth / 2 : LMR_ROWS - 1;
+  const int column = moves_counted < LMR_COLUMNS ? moves_counted : LMR_COLUMNS - 1;
+  const int r = lmr_reduction[row][column];
+  *v = -search(-alpha - 1, -alpha, new_depth - 2 * r, 1, 0);
+  return *v <= alpha || stop_search;
+}
+
+}  // namespace zq

@@ -1,0 +1,181 @@
+// The alpha-beta node: draws, mate distance, the poll, the table, the
+// selective steps, and a principal-variation move loop.
+#include "search/search.h"
+
+#include "core/position.h"
+#include "eval/evaluate.h"
+#include "moves/attacks.h"
+#include "moves/make_move.h"
+#include "moves/movegen.h"
+#include "moves/ordering.h"
+#include "search/memory.h"
+#include "search/pruning.h"
+#include "search/think.h"
+#include "search/tt.h"
+#include "ui/clock.h"
+
+namespace zq {
+
+int current_move_score = 0;
+
+namespace {
+
+constexpr int HISTORY_LIMIT = 1800000;  // history values stay below the capture and killer scores
+
+}  // namespace
+
+void raise_history(int from, int to, int bonus) {
+  add_history(from, to, bonus);
+  if (history_max <= HISTORY_LIMIT) return;
+  // A quarter of every value once one grew too large, so that recent
+  // successes weigh as much as old ones and the scores stay below the killers.
+  history_max >>= 2;
+  for (int c = 0; c <= 2; c += 2)
+    for (int f = 21; f <= 98; f++)
+      for (int t = 21; t <= 98; t++) history[c][f][t] >>= 2;
+}
+
+int pick_move() {
+  int best = -1;
+  int best_score = SCORE_PICKED;
+  for (int i = move_start[ply]; i < move_start[ply + 1]; i++) {
+    if (move_list[i].score > best_score) {
+      best_score = move_list[i].score;
+      best = i;
+    }
+  }
+  if (best >= 0) {
+    current_move_score = best_score;
+    move_list[best].score = SCORE_PICKED;
+  }
+  return best;
+}
+
+int to_move_in_check() {
+  return side == WHITE ? is_attacked(white_king_sq, BLACK) : is_attacked_by_white(black_king_sq);
+}
+
+int is_repetition() {
+  const int first = game_ply - fifty_clock > 0 ? game_ply - fifty_clock : 0;
+  for (int i = first; i < game_ply; i++)
+    if (undo_stack[i].hash == hash_key) return 1;
+  return 0;
+}
+
+int out_of_room() {
+  return move_start[ply] > MOVE_LIST_SIZE || game_ply >= GAME_HISTORY_SIZE - 2;
+}
+
+int search(int alpha, int beta, int depth, int allow_null, int in_check) {
+  NodeState ns{};
+  ns.both_have_pieces = white_pieces > 0 && black_pieces > 0;
+  ns.null_ok = 1;
+  clear_pv_row();
+
+  // Less than a ply left: only the pending captures are resolved.
+  if (depth <= 1) return quiesce(alpha, beta, 0);
+  // The ply tables end here, and the move list and the record must keep
+  // room for the line: such a node is scored statically.
+  if (ply > MAX_SEARCH_PLY || out_of_room()) return evaluate(alpha, beta);
+
+  // Draws by repetition (one earlier occurrence suffices: the side that can
+  // repeat once can repeat again) and by the fifty-move rule.
+  if (is_repetition()) return 0;
+  if (fifty_clock > 99) return 0;
+
+  // Mate distance: no line from here can mate faster than at the next ply,
+  // nor be mated sooner than here, so the window shrinks to what is possible.
+  if (ply != 0) {
+    if (beta > INFINITE_SCORE - ply) {
+      if (alpha >= INFINITE_SCORE - ply) return alpha;
+      beta = INFINITE_SCORE - ply;
+    }
+    if (alpha < ply - INFINITE_SCORE) {
+      if (beta <= ply - INFINITE_SCORE) return beta;
+      alpha = ply - INFINITE_SCORE;
+    }
+  }
+
+  if (nodes % POLL_INTERVAL == 0 && poll_interrupt()) {
+    stop_search = 1;
+    return 0;
+  }
+
+  ns.pv_node = beta - alpha > 1;
+  ns.prune_ok = !ns.pv_node && !in_check && alpha >= -9999 && beta <= 9999;
+
+  // A stored bound that settles the window ends the node; an exact score
+  // only off the PV, where the line itself is not needed.
+  int tt_score = 0;
+  const int flag = tt_probe(depth, &tt_score, beta, &ns.null_ok);
+  if (flag == TT_UPPER && tt_score <= alpha) return tt_score;
+  if (flag == TT_LOWER && tt_score >= beta) return tt_score;
+  if (flag == TT_EXACT && !ns.pv_node) return tt_score;
+  ns.node_hash = hash_move;
+
+  if (!in_check) {
+    int score;
+    if (before_move_loop(ns, alpha, beta, depth, allow_null, &score)) return score;
+  }
+
+  int best = -INFINITE_SCORE;
+  int best_from = 0, best_to = 0;
+  int moves_counted = 0;
+  int bound = TT_UPPER;
+  const int history_bonus = (depth / 2) * (depth / 2);
+
+  hash_move = ns.node_hash;
+  generate_moves();
+  for (;;) {
+    const int index = pick_move();
+    if (index < 0) break;
+    make_move(index);
+    if (!move_was_legal()) {
+      unmake_move();
+      continue;
+    }
+    moves_counted++;
+    nodes++;
+    const int gives_check = to_move_in_check();
+    const int new_depth = extend_or_prune(ns, index, depth, in_check, gives_check, moves_counted, &best);
+    if (new_depth == MOVE_PRUNED) {
+      unmake_move();
+      continue;
+    }
+
+    int v;
+    if (moves_counted == 1) {
+      v = -search(-beta, -alpha, new_depth, 1, gives_check);
+    } else if (!reduced_search(index, depth, new_depth, gives_check, moves_counted, alpha, &v)) {
+      v = -search(-alpha - 1, -alpha, new_depth, 1, gives_check);
+      if (v > alpha && v < beta && !stop_search) v = -search(-beta, -alpha, new_depth, 1, gives_check);
+    }
+    unmake_move();
+    if (stop_search) return 0;
+
+    if (v <= best) continue;
+    const Move& m = move_list[index];
+    best_from = m.from;
+    best_to = m.to;
+    if (v <= alpha) {
+      best = v;
+      continue;
+    }
+    raise_history(m.from, m.to, history_bonus);
+    if (v < beta) {
+      alpha = best = v;
+      update_pv(index);
+      bound = TT_EXACT;
+      continue;
+    }
+    update_killers(v, m.from, m.to, m.captured, m.promotion);
+    tt_store(depth, v, TT_LOWER, m.from, m.to);
+    return v;
+  }
+
+  if (moves_counted == 0) return in_check ? ply - MATE_SCORE : 0;
+  tt_store(depth, best, bound, best_from, best_to);
+  return best;
+}
+
+}  // namespace zq

@@ -1,0 +1,45 @@
+// The alpha-beta node and the quiescence search, with what their move loops
+// share.
+#pragma once
+
+#include "core/position.h"
+
+namespace zq {
+
+constexpr int INFINITE_SCORE = 32000;  // bounds every score
+constexpr int MATE_SCORE = 31999;      // a side mated at ply p scores p - MATE_SCORE
+constexpr int MATE_BOUND = 31900;      // beyond this in absolute value a score is a mate
+constexpr int POLL_INTERVAL = 8192;    // nodes between two looks at the clock and the input
+constexpr int MAX_SEARCH_PLY = MAX_PLY - 1;  // deepest ply that still searches moves
+
+extern int current_move_score;  // ordering score of the move most recently picked by a move loop
+
+// Fail-soft alpha-beta search of the current position, depth in half plies.
+// allow_null 0 forbids the null move and the static null-move test here;
+// in_check tells whether the side to move is in check. A stopped search
+// returns 0, which means nothing.
+int search(int alpha, int beta, int depth, int allow_null, int in_check);
+// Fail-soft capture search with a stand-pat score; qdepth is 0 at the first
+// quiescence node below search and falls by one per capture.
+int quiesce(int alpha, int beta, int qdepth);
+
+// Index of the remaining move of the current ply's segment with the strictly
+// greatest ordering score (first on ties), marked as picked; -1 when none is
+// left. Sets current_move_score.
+int pick_move();
+// 1 when the side to move is in check.
+int to_move_in_check();
+// 1 when the current position occurred before since the last capture or
+// pawn move.
+int is_repetition();
+// 1 when no further moves may be generated at this ply, or made on the
+// record: the node must be scored as a leaf.
+int out_of_room();
+// Adds bonus to the history of the side to move for (from, to); once a
+// value passes 1,800,000 every value and history_max are quartered.
+void raise_history(int from, int to, int bonus);
+// Appends the quiescence moves of the side to move (captures and queen
+// promotions, in visiting order) at move_top.
+void generate_quiescence_moves();
+
+}  // namespace zq

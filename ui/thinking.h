@@ -1,0 +1,13 @@
+// The move and thinking lines of the search, in console and protocol form.
+#pragma once
+
+namespace zq {
+
+// Prints move_list[index]: the protocol's "move e2e4" line (flushed), or on
+// the console the piece letter and squares (Pe2-e4, Pb7xa8D) without a
+// newline. Reads the moving piece off the board: call it before the move.
+void print_move(int index);
+// One line of search progress with the principal variation of row 0.
+void print_thinking(int depth, int score);
+
+}  // namespace zq
