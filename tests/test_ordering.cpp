@@ -1,0 +1,145 @@
+// Ordering scores given at generation: hash move, killers, history, and the
+// capture bands with their defender test.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/fen.h"
+#include "core/init.h"
+#include "core/position.h"
+#include "moves/movegen.h"
+#include "moves/ordering.h"
+#include "search/memory.h"
+#include "search/tt.h"
+#include "tests/engine_fixture.h"
+#include "ui/perft.h"
+
+namespace zq {
+namespace {
+
+class Ordering : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    clear_memories();
+  }
+  static void clear_memories() {
+    hash_move = ShortMove{0, 0, 0, 0};
+    clear_move_memories();
+    std::memset(pv_table, 0, sizeof pv_table);
+  }
+};
+
+int sq(const char* t) { return (t[0] - 'a' + 1) + 10 * (t[1] - '1' + 2); }
+ShortMove short_move(const char* t) { return t ? ShortMove{sq(t), sq(t + 2), 0, 0} : ShortMove{0, 0, 0, 0}; }
+
+TEST_F(Ordering, ScoresOfTheMainGenerator) {
+  struct Case {
+    const char* fen;
+    const char* move;  // coordinate text, with the promotion letter
+    int expected;
+    const char* hash = nullptr;  // the table's move for this position
+    const char* killer1 = nullptr;
+    const char* killer2 = nullptr;
+    const char* killer3 = nullptr;
+    int history = 0;  // history of the move itself
+  } cases[] = {
+      // Captures of a dearer man: 1,850,000 + 16 victim - attacker.
+      {"4k3/8/8/3q4/4P3/8/8/4K3 w - -", "e4d5", 1865740},
+      {"4k3/8/8/3n4/4P3/8/8/4K3 w - -", "e4d5", 1855020},
+      // Even captures (knight and bishop count as even) and the king's.
+      {"4k3/8/8/3b4/8/4N3/8/4K3 w - -", "e3d5", 1844960},
+      {"4k3/8/8/3n4/8/5B2/8/4K3 w - -", "f3d5", 1844790},
+      {"4k3/8/8/3r4/8/8/8/3RK3 w - -", "d1d5", 1847800},
+      {"4k3/8/8/8/8/8/3p4/4K3 w - -", "e1d2", 1839600},
+      {"4k3/8/8/8/8/8/3pp3/4K3 w - -", "e1d2", 1839600},  // defended, still the king's band
+      // Cheaper victims, undefended or defended by the kinds that count.
+      {"4k3/8/8/3p4/8/8/8/3QK3 w - -", "d1d5", 1840610},
+      {"4k3/8/4p3/3p4/8/8/8/3QK3 w - -", "d1d5", 1809610},
+      {"4k3/8/8/3q4/3P4/2P5/8/4K3 b - -", "d5d4", 1809610},
+      {"4k3/8/8/3q4/3P4/4P3/8/4K3 b - -", "d5d4", 1809610},
+      {"4k3/8/8/3q4/3P4/8/2P5/4K3 b - -", "d5d4", 1840610},  // c2 does not guard d4
+      {"3rk3/8/8/3p4/8/8/8/3QK3 w - -", "d1d5", 1809610},    // a rook guards a pawn against the queen
+      {"4k3/3q4/8/3p4/8/8/8/3QK3 w - -", "d1d5", 1840610},   // queens never count
+      {"4k3/8/8/3p4/3Q4/8/8/3rK3 w - -", "d4d5", 1840610},   // the attacker still blocks the rook
+      {"4k3/8/8/3p4/8/1b6/8/3RK3 w - -", "d1d5", 1810080},   // rook takes pawn, a bishop guards
+      {"4k3/8/8/3n4/1n6/8/8/3RK3 w - -", "d1d5", 1844600},   // rook takes knight, only pawns count
+      {"4k3/8/4p3/3n4/8/8/8/3RK3 w - -", "d1d5", 1813600},
+      {"3rk3/8/8/3r4/8/8/8/3QK3 w - -", "d1d5", 1847330},    // queen takes rook, rooks do not count
+      {"4k3/8/4p3/3r4/8/8/8/3QK3 w - -", "d1d5", 1816330},
+      {"4k3/8/4p3/3p4/8/5B2/8/4K3 w - -", "f3d5", 1810270},  // bishop takes pawn guarded by a pawn
+      {"4k3/8/8/3p4/1n6/5B2/8/4K3 w - -", "f3d5", 1841270},  // a knight does not count there
+      // Promotions with capture: the capture's score, +10,000 queen, +5,000 knight.
+      {"3r3k/4P3/8/8/8/8/8/4K3 w - -", "e7d8q", 1868220},
+      {"3r3k/4P3/8/8/8/8/8/4K3 w - -", "e7d8r", 1858220},
+      {"3r3k/4P3/8/8/8/8/8/4K3 w - -", "e7d8b", 1858220},
+      {"3r3k/4P3/8/8/8/8/8/4K3 w - -", "e7d8n", 1863220},
+      // Quiet promotions: the quiet score, raised for queen and knight.
+      {"7k/4P3/8/8/8/8/8/4K3 w - -", "e7e8q", 1900000, "e7e8"},
+      {"7k/4P3/8/8/8/8/8/4K3 w - -", "e7e8r", 1900000, "e7e8"},
+      {"7k/4P3/8/8/8/8/8/4K3 w - -", "e7e8b", 1900000, "e7e8"},
+      {"7k/4P3/8/8/8/8/8/4K3 w - -", "e7e8n", 1900000, "e7e8"},
+      {"7k/4P3/8/8/8/8/8/4K3 w - -", "e7e8q", 1850000, nullptr, nullptr, nullptr, nullptr, 500},
+      {"7k/4P3/8/8/8/8/8/4K3 w - -", "e7e8r", 500, nullptr, nullptr, nullptr, nullptr, 500},
+      {"7k/4P3/8/8/8/8/8/4K3 w - -", "e7e8b", 500, nullptr, nullptr, nullptr, nullptr, 500},
+      {"7k/4P3/8/8/8/8/8/4K3 w - -", "e7e8n", 1820000, nullptr, nullptr, nullptr, nullptr, 500},
+      {"7k/4P3/8/8/8/8/8/4K3 w - -", "e7e8r", 1830000, nullptr, nullptr, "e7e8"},
+      // Quiet moves: hash move, then the killers in turn, then history.
+      {"4k3/8/8/8/8/8/4P3/4K3 w - -", "e2e4", 1900000, "e2e4", nullptr, "e2e4"},
+      {"4k3/8/8/8/8/8/4P3/4K3 w - -", "e2e4", 1860000, nullptr, "e2e4", "e2e4"},
+      {"4k3/8/8/8/8/8/4P3/4K3 w - -", "e2e4", 1830000, nullptr, nullptr, "e2e4", "e2e4"},
+      {"4k3/8/8/8/8/8/4P3/4K3 w - -", "e2e4", 1810000, nullptr, nullptr, nullptr, "e2e4", 77},
+      {"4k3/8/8/8/8/8/4P3/4K3 w - -", "e2e4", 1234, "e2e3", "e2e3", "e1d1", "e1f1", 1234},
+      {"4k3/8/8/8/8/8/8/4K3 b - -", "e8d7", 4321, nullptr, nullptr, nullptr, nullptr, 4321},
+      // Captures look at the hash move and killer1 only.
+      {"4k3/8/8/3q4/4P3/8/8/4K3 w - -", "e4d5", 1900000, "e4d5"},
+      {"4k3/8/8/3p4/8/8/8/3QK3 w - -", "d1d5", 1860000, nullptr, "d1d5"},
+      {"4k3/8/8/3q4/4P3/8/8/4K3 w - -", "e4d5", 1865740, nullptr, nullptr, "e4d5", "e4d5"},
+      // En passant has its own fixed score.
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", 1840000, "e5d6", "e5d6"},
+  };
+  for (const Case& c : cases) {
+    parse_fen(c.fen);
+    clear_memories();
+    hash_move = short_move(c.hash);
+    killer1[0] = short_move(c.killer1);
+    killer2[0] = short_move(c.killer2);
+    killer3[0] = short_move(c.killer3);
+    history[side + 1][sq(c.move)][sq(c.move + 2)] = c.history;
+    ply = 0;
+    move_start[0] = 0;
+    generate_moves();
+    int score = -1;
+    for (int i = move_start[0]; i < move_start[1]; i++)
+      if (std::string(coordinate_text(i)) == c.move) score = move_list[i].score;
+    EXPECT_EQ(score, c.expected) << c.fen << " " << c.move;
+  }
+}
+
+TEST_F(Ordering, ScoresOfQuiescenceCaptures) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    int expected;
+    bool pv;  // the move is the principal variation's at this ply
+  } cases[] = {
+      {"4k3/8/8/3q4/4P3/8/8/4K3 w - -", "e4d5", 19100, false},
+      {"4k3/8/8/3p4/8/8/8/3QK3 w - -", "d1d5", 400, false},
+      {"4k3/8/8/8/8/8/3p4/4K3 w - -", "e1d2", -3400, false},
+      {"4k3/8/8/3p4/8/8/8/3QK3 w - -", "d1d5", 1880000, true},
+  };
+  for (const Case& c : cases) {
+    parse_fen(c.fen);
+    clear_memories();
+    if (c.pv) pv_table[0][0] = short_move(c.move);
+    move_top = 0;
+    add_quiescence_capture(sq(c.move), sq(c.move + 2));
+    ASSERT_EQ(move_top, 1);
+    EXPECT_EQ(move_list[0].score, c.expected) << c.fen << " " << c.move;
+    EXPECT_EQ(move_list[0].captured, board[sq(c.move + 2)] < 0 ? -board[sq(c.move + 2)] : board[sq(c.move + 2)]);
+  }
+}
+
+}  // namespace
+}  // namespace zq
