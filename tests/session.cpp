@@ -41,6 +41,7 @@ Session::Session(Kind kind, const std::string& args) {
     tio.c_iflag |= ICRNL;
     tio.c_oflag |= OPOST;
     tio.c_cc[VMIN] = 1;
+    tio.c_cc[VEOF] = 4;  // ^D at the start of a line is end of input (close_input)
     pid_ = forkpty(&master, nullptr, &tio, nullptr);
     if (pid_ == 0) {
       execv(argv[0], argv.data());
