@@ -105,7 +105,7 @@ const PathCase path_cases[] = {
     {"4k3/8/8/4P3/8/8/8/N3K3 w - - 0 1", -FULL, FULL, "end game (normal)", 0, 0, 1},
     {"4k3/pp6/8/8/8/8/PP6/N3K3 w - - 0 1", -FULL, FULL, "end game (normal)", 0, 0, 1},
     {"4k3/8/8/8/8/8/8/RQ2K3 w - - 0 1", -FULL, FULL, "bare king", 0, 0, 0},
-    {"4k3/8/8/8/8/8/8/RRR1K3 w - - 0 1", -FULL, FULL, "middle game", 0, 0, 1},   // 1560 + 520 > 1700
+    {"4k3/8/8/8/8/8/8/RRQ1K3 w - - 0 1", -FULL, FULL, "middle game", 0, 0, 1},   // 2030 > 1700
 };
 
 TEST_F(Eval, EveryPathMovesItsCounters) {
@@ -231,7 +231,9 @@ TEST_F(Eval, BlackPieceSquareValuesAreMirrored) {
   EXPECT_EQ(pst_pawn[colour_index(BLACK)][E5], 25);
   EXPECT_EQ(pst_eg[colour_index(BLACK)][PST_KING][E8], -5);
   for (int sq = 0; sq < 120; sq++) {
-    if (!on_board(sq)) EXPECT_EQ(pst_mg[1][PST_KNIGHT][sq], 0);
+    if (!on_board(sq)) {
+      EXPECT_EQ(pst_mg[1][PST_KNIGHT][sq], 0);
+    }
   }
 }
 
@@ -272,7 +274,9 @@ TEST_F(Eval, TrappedBishops) {
   };
   for (const SquareCase& c : cases) {
     ASSERT_EQ(parse_fen(c.fen), 1);
-    if (c.sq == 0) continue;
+    if (c.sq == 0) {
+      continue;
+    }
     const int got = board[c.sq] > 0 ? trapped_bishop_penalty<WHITE>(c.sq) : trapped_bishop_penalty<BLACK>(c.sq);
     EXPECT_EQ(got, c.expected) << c.fen;
   }
@@ -463,10 +467,11 @@ TEST_F(Eval, KingAttack) {
   EXPECT_EQ(white_attackers, 1);
   EXPECT_EQ(black_king_danger, 3);
   EXPECT_EQ(king_attack_score<WHITE>(), 0);
-  // A queen ray that runs into the king counts the king's square: g-file
-  // open down to g8 (g7 and g8 in the zone, one more for the queen).
+  // A queen ray that runs into the king counts the king's square: the g-file
+  // is open up to g8 (g7 and g8 in the zone, one more unit for the queen).
   eval_fen("rn4k1/5p1p/8/8/8/8/5P1P/N2R1KQ1 w - - 0 1");
-  EXPECT_EQ(black_king_danger, 6 - 3 + 1 + 1);
+  EXPECT_EQ(white_attackers, 1);
+  EXPECT_EQ(black_king_danger, 2 + 1);
 }
 
 TEST_F(Eval, KingAttackIndexStaysInTheTable) {

@@ -48,8 +48,8 @@ TEST_F(EvalEndings, KingAndPawn) {
       {"4k3/4P3/4K3/8/8/8/8/8 b - - 0 1", 0, "king and pawn"},
       {"4k3/4P3/3K4/8/8/8/8/8 w - - 0 1", 0, "king and pawn"},
       {"4k3/4P3/3K4/8/8/8/8/8 b - - 0 1", 0, "king and pawn"},
-      // The mirror of the a5 race: a black pawn on h4 against a king on a1.
-      {"k7/8/8/8/7p/8/8/7K b - - 0 1", 500, "king and pawn"},
+      // The mirror of the a5 race: a black pawn on a4 against a king on h1.
+      {"k7/8/8/8/p7/8/8/7K b - - 0 1", 500, "king and pawn"},
   };
   check_cases(cases, sizeof cases / sizeof cases[0]);
 }
@@ -80,7 +80,7 @@ TEST_F(EvalEndings, PawnlessScorers) {
       {"r3k3/8/4K3/8/8/8/8/Q7 w - - 0 1", 684, "one piece each"},
       {"r3k3/8/4K3/8/8/8/8/Q7 b - - 0 1", -684, "one piece each"},
       {"b3k3/8/4K3/8/8/8/8/Q7 w - - 0 1", 884, "one piece each"},
-      {"4k2q/8/8/8/8/4k3/8/B3K3 b - - 0 1", 0, "one piece each"},
+      {"4k2q/8/8/8/8/8/8/B3K3 b - - 0 1", 10 + 800 - 16, "one piece each"},
       // Rook against rook: difference of the kings' table values, mover's view.
       {"r3k3/8/8/8/3K4/8/8/R7 w - - 0 1", 99 - 16, "one piece each"},
       {"r3k3/8/8/8/3K4/8/8/R7 b - - 0 1", 16 - 99, "one piece each"},
@@ -95,11 +95,12 @@ TEST_F(EvalEndings, OnePieceEachDetails) {
   const int near = evaluate(-FULL, FULL);
   ASSERT_EQ(parse_fen("4k3/8/8/8/8/8/8/R3K2n w - - 0 1"), 1);
   EXPECT_EQ(evaluate(-FULL, FULL), near + 10 * (7 - 5));
-  // Rook against bishop: 100 - (16 + 6 x 7 + 4 x dist(e8, bishop) [+ 10 same colour]).
-  ASSERT_EQ(parse_fen("4k3/8/8/8/8/8/8/R3K2b w - - 0 1"), 1);
-  EXPECT_EQ(evaluate(-FULL, FULL), 100 - (16 + 42 + 4 * 7 + 0));
-  ASSERT_EQ(parse_fen("4k3/8/8/8/8/8/8/R3K1b1 w - - 0 1"), 1);
+  // Rook against bishop: 100 - (16 + 6 x 7 + 4 x dist(e8, bishop) [+ 10 when
+  // the bishop stands on the colour of the weaker king's square]).
+  ASSERT_EQ(parse_fen("4k3/8/8/8/8/8/8/R3K2b w - - 0 1"), 1);  // h1 and e8 light
   EXPECT_EQ(evaluate(-FULL, FULL), 100 - (16 + 42 + 4 * 7 + 10));
+  ASSERT_EQ(parse_fen("4k3/8/8/8/8/8/8/R3K1b1 w - - 0 1"), 1);  // g1 dark
+  EXPECT_EQ(evaluate(-FULL, FULL), 100 - (16 + 42 + 4 * 7));
 }
 
 TEST_F(EvalEndings, SinglePawnScorers) {
@@ -117,10 +118,14 @@ TEST_F(EvalEndings, SinglePawnScorers) {
       {"r2k4/4K3/8/4P3/8/8/8/R7 w - - 0 1", 80 + 16 + 128, "rook and pawn against rook"},
       // Opposite bishops, the defending bishop sees no path square: 0.
       {"k7/8/8/8/4P3/8/8/K2Bb3 w - - 0 1", 0, "bishop and pawn against bishop"},
-      // It sees e6 from c8 (d7 empty): the relative rank, 4.
-      {"k1b5/8/8/8/4P3/8/8/K2B4 w - - 0 1", 4, "bishop and pawn against bishop"},
+      // The dark bishop d8 sees e7: the relative rank, 4.
+      {"k2b4/8/8/8/4P3/8/8/K2B4 w - - 0 1", 4, "bishop and pawn against bishop"},
       // Blockade on e6, a light square, against a dark attacking bishop: 0.
-      {"k7/8/4K3/8/4P3/8/8/2B1b3 w - - 0 1", 0, "bishop and pawn against bishop"},
+      {"8/8/4k3/8/4P3/8/8/K1B1b3 w - - 0 1", 0, "bishop and pawn against bishop"},
+      // Same colours, no control: 5 x dist(g6, e8) + 100 + 20 x 4 - 5 x dist(a1, e8).
+      {"8/8/6k1/8/4P3/8/8/K1B3b1 w - - 0 1", 5 * 2 + 100 + 80 - 5 * 7, "bishop and pawn against bishop"},
+      // The h2 bishop sees e5: 100 less.
+      {"8/8/6k1/8/4P3/8/7b/K1B5 w - - 0 1", 5 * 2 + 80 - 5 * 7, "bishop and pawn against bishop"},
   };
   check_cases(cases, sizeof cases / sizeof cases[0]);
 }
@@ -164,9 +169,9 @@ TEST_F(EvalEndings, ColourMirrorGivesTheSameScore) {
       "2r3k1/1R3ppp/8/p7/P7/8/5PPP/6K1 b - - 0 1",
       "8/8/4k3/3p1p2/3P1P2/4K3/8/8 w - - 0 1",
       "8/1p6/8/P1k5/8/8/5K2/8 w - - 0 1",
-      "8/8/1k6/8/8/8/6P1/6K1 b - - 0 1",
+      "8/8/1k6/p7/8/8/6P1/6K1 b - - 0 1",
       "8/2k5/8/1P6/8/8/6p1/3K4 w - - 0 1",
-      "3b4/4k3/8/3P4/8/4K3/1B6/8 w - - 0 1",
+      "3b4/4k3/8/3P4/8/4K3/1B4P1/8 w - - 0 1",
       "5k2/8/8/8/8/8/2R5/B3K2r w - - 0 1",          // pawnless, scaled by 4
       "5k2/8/2n5/8/8/3B4/8/1N2K2r b - - 0 1",
       "1k6/1p6/8/8/8/8/6PP/1N4K1 w - - 0 1",
