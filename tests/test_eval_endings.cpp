@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "core/fen.h"
 #include "core/init.h"
@@ -10,6 +11,7 @@
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
 #include "tests/engine_fixture.h"
+#include "ui/eval_tool.h"
 
 namespace zq {
 namespace {
@@ -188,6 +190,35 @@ TEST_F(EvalEndings, ColourMirrorGivesTheSameScore) {
     EXPECT_EQ(evaluate(-FULL, FULL), score) << fen << " / " << mirrored;
     EXPECT_EQ(last_eval_path, path) << fen;
     EXPECT_TRUE(path.rfind("end game", 0) == 0 || path == "middle game") << fen << " " << path;
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+class EvalTool : public EngineTest {};
+
+TEST_F(EvalTool, PrintsScoreAndPath) {
+  struct Case { std::vector<std::string> args; int status; const char* text; };
+  const Case cases[] = {
+      {{"eval"}, 0, "eval: 12 (middle game)\n"},
+      {{"eval", "4k3/8/8/8/8/8/8/3QK3", "b", "-", "-"}, 0, "eval: -9900 (bare king)\n"},
+      {{"eval", "8/4k3/8/4K3/4P3/8/8/8", "b", "-", "-", "0", "1"}, 0, "eval: -480 (king and pawn)\n"},
+      {{"eval", "8/7p/4k3/8/4K3/8/P7/8", "w", "-", "-"}, 0, "eval: -22 (end game (pawn ending))\n"},
+      {{"eval", "4k3/8/8/8/8/8/8/8", "w", "-", "-"}, 2, "tellusererror Illegal position\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    free_tables();
+    testing::internal::CaptureStdout();
+    const int status = eval_tool(static_cast<int>(argv.size()), argv.data());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(out, c.text);
   }
 }
 
