@@ -1,7 +1,5 @@
 // Dedicated scorers for elementary endings: a bare king, one piece each,
 // the single-pawn endings and king and pawn against king.
-#include <cassert>
-
 #include "core/init.h"
 #include "core/position.h"
 #include "eval/endgame.h"
@@ -187,10 +185,7 @@ bool only_kings_and_one_pawn() {
 int king_pawn_scorer(int to_move) {
   // Defined for the two kings and one pawn only; anything else is no win
   // this scorer can tell.
-  if (!only_kings_and_one_pawn()) {
-    assert(!"king_pawn_scorer: not two kings and one pawn");
-    return 0;
-  }
+  if (!only_kings_and_one_pawn()) return 0;
   const PawnEnding e = pawn_ending();
   const int att = e.pawn_colour, fwd = 10 * att;
   const bool att_moves = to_move == att;
