@@ -5,6 +5,7 @@
 #include "core/board_display.h"
 #include "core/init.h"
 #include "ui/console.h"
+#include "ui/bench_tool.h"
 #include "ui/eval_tool.h"
 #include "ui/perft.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   if (argc >= 2) {
     if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "eval")) return eval_tool(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], "bench")) return bench_tool(argc - 1, argv + 1);
     std::fprintf(stderr, "usage: zanquira [perft DEPTH [FEN] | eval [FEN] | bench [DEPTH]]\n");
     return 2;
   }
