@@ -122,8 +122,13 @@ bool input_key_pressed() {
     if (tail < BUFFER_SIZE) buffer[tail++] = c;
     return true;
   }
-  if (n == 0) at_eof = true;  // end of input ends the search too
-  return n == 0;
+  // A terminal read with VMIN and VTIME at 0 returns 0 when no key is
+  // waiting: that is no end of input. Only a pipe or file at its end is.
+  if (n == 0 && !is_tty) {
+    at_eof = true;  // end of input ends the search too
+    return true;
+  }
+  return false;
 }
 
 void input_reset() {
