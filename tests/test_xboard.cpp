@@ -78,12 +78,13 @@ TEST(Xboard, ForceUndoRemoveAndSetboardKeepTheGuisPosition) {
       {{"undo", "remove"}, "e2e4", "e7e5"},
       {{"setboard 4k3/8/8/8/8/8/8/4K2R w K - 0 1"}, "e1g1", "e8d8"},
       {{"setboard 4k3/8/8/8/8/8/8/4K2R w K - 0 1", "h1h2", "undo"}, "e1g1", "e8d8"},
-      {{"setboard 8/8/8/8/8/8/8/8 w - -"}, "e2e4", "e7e5"},
-      {{"setboard"}, "e2e4", "e7e5"},
+      // A refused position is a new game, force off again.
+      {{"setboard 8/8/8/8/8/8/8/8 w - -", "force"}, "e2e4", "e7e5"},
+      {{"setboard", "force"}, "e2e4", "e7e5"},
   };
   int n = 10;
   for (const TakeBackCase& c : cases) {
-    SCOPED_TRACE(c.lines.back());
+    SCOPED_TRACE(c.lines[0]);
     s->send("new");
     s->send("force");
     for (const std::string& l : c.lines) s->send(l);
