@@ -18,6 +18,7 @@
 #include "search/tt.h"
 #include "ui/clock.h"
 #include "ui/thinking.h"
+#include "ui/uci.h"
 
 namespace zq {
 
@@ -177,6 +178,8 @@ int iterate(int m, int legal, int depth_limit) {
         update_pv(0);
         save_best_line();
         if (n > 5 && !bench_mode) print_thinking(n, alpha);
+        // UCI GUIs expect a line for every iteration, the short ones too.
+        if (uci_mode && n <= 5 && !stop_search) uci_report(n, alpha);
         if (alpha > MATE_BOUND) return alpha;
         continue;
       }
@@ -201,6 +204,7 @@ int iterate(int m, int legal, int depth_limit) {
       }
     }
 
+    if (uci_mode && !stop_search) uci_report(n, alpha);
     current_iteration++;
     if (current_iteration > depth_limit) return alpha;
     unstable_best_move = 0;

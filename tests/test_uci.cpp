@@ -1,0 +1,191 @@
+// UCI over pipes, as a GUI drives it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+
+#include "tests/session.h"
+
+namespace {
+
+using zq_test::Session;
+
+long long now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A session past the handshake.
+struct Uci {
+  Session s{Session::PIPES};
+  Uci() {
+    s.send("uci");
+    EXPECT_TRUE(s.wait_for("uciok"));
+    s.mark();
+  }
+  // Sends a line and waits for the next bestmove; returns its line.
+  std::string bestmove_after(const std::string& line, int timeout_ms = 20000) {
+    s.mark();
+    s.send(line);
+    EXPECT_TRUE(s.wait_for("bestmove", timeout_ms)) << line;
+    s.wait_for("\n", 1000);
+    std::string out = s.since_mark();
+    size_t at = out.find("bestmove");
+    size_t end = out.find('\n', at);
+    return out.substr(at, end - at);
+  }
+  int count(const std::string& needle) {
+    std::string out = s.since_mark();
+    int n = 0;
+    for (size_t at = out.find(needle); at != std::string::npos; at = out.find(needle, at + 1)) n++;
+    return n;
+  }
+};
+
+TEST(Uci, HandshakeNamesTheEngineAndItsOptions) {
+  Session s(Session::PIPES);
+  s.send("uci");
+  ASSERT_TRUE(s.wait_for("uciok"));
+  const std::string out = s.output();
+  EXPECT_NE(out.find("id name Zanquira II 2023\n"), std::string::npos);
+  EXPECT_NE(out.find("id author "), std::string::npos);
+  EXPECT_NE(out.find("option name Hash type spin default 256 min 1 max 4096\n"), std::string::npos);
+  EXPECT_NE(out.find("option name Ponder type check default false\n"), std::string::npos);
+  EXPECT_NE(out.find("option name Clear Hash type button\n"), std::string::npos);
+  s.mark();
+  s.send("isready");
+  EXPECT_TRUE(s.wait_for("readyok"));
+  s.send("quit");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+// A real game's moves with castling both ways, en passant and a promotion.
+TEST(Uci, PositionWithSpecialMovesThenDepthSearch) {
+  Uci u;
+  const std::string game =
+      "position startpos moves e2e4 d7d5 e4e5 f7f5 e5f6 g8f6 g1f3 e7e6 d2d4 f8d6 f1d3 e8g8 "
+      "e1g1 b8c6 a2a4 c8d7 a4a5 d8e8 a5a6 e8h5 a6b7 h5g4";
+  u.s.send(game);
+  std::string best = u.bestmove_after("go depth 6");
+  EXPECT_TRUE(std::regex_search(best, std::regex("^bestmove [a-h][1-8][a-h][1-8][qrbn]?( ponder [a-h][1-8][a-h][1-8][qrbn]?)?$")))
+      << best;
+  EXPECT_GE(u.count("info depth"), 1);
+  EXPECT_EQ(u.count("info string"), 0) << u.s.since_mark();
+  // White's pawn on b7 takes the rook on a8 and promotes; the reply search
+  // starts from there.
+  u.s.send(game + " b7a8q");
+  u.s.mark();
+  u.s.send("isready");
+  ASSERT_TRUE(u.s.wait_for("readyok"));
+  EXPECT_EQ(u.count("info string"), 0) << u.s.since_mark();
+}
+
+TEST(Uci, MovetimeIsAnsweredWithinItsBudget) {
+  Uci u;
+  u.s.send("position startpos moves e2e4 e7e5 g1f3 b8c6");
+  u.s.send("isready");
+  ASSERT_TRUE(u.s.wait_for("readyok"));
+  const long long start = now_ms();
+  u.bestmove_after("go movetime 500");
+  const long long took = now_ms() - start;
+  EXPECT_LE(took, 500 + 50 + 100) << "movetime 500 took " << took << " ms";  // pipes and start-up slack
+  EXPECT_GE(took, 250);
+}
+
+TEST(Uci, IsreadyDuringSearchAndStopAfterInfinite) {
+  Uci u;
+  u.s.send("position startpos");
+  u.s.mark();
+  u.s.send("go infinite");
+  u.s.drain(300);
+  u.s.send("isready");
+  ASSERT_TRUE(u.s.wait_for("readyok", 2000));
+  // An infinite search never answers by itself.
+  u.s.drain(300);
+  EXPECT_EQ(u.count("bestmove"), 0);
+  u.s.send("stop");
+  ASSERT_TRUE(u.s.wait_for("bestmove", 3000));
+  u.s.drain(200);
+  EXPECT_EQ(u.count("bestmove"), 1);
+}
+
+TEST(Uci, InfiniteSearchThatEndsEarlyStillWaitsForStop) {
+  Uci u;
+  // Mate in one: the search is over at once, the answer waits for "stop".
+  u.s.send("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+  u.s.mark();
+  u.s.send("go infinite depth 3");
+  u.s.drain(500);
+  EXPECT_EQ(u.count("bestmove"), 0);
+  u.s.send("stop");
+  ASSERT_TRUE(u.s.wait_for("bestmove d1d8", 3000)) << u.s.since_mark();
+  EXPECT_NE(u.s.since_mark().find("score mate 1"), std::string::npos) << u.s.since_mark();
+}
+
+TEST(Uci, PonderThenPonderhitThenStop) {
+  Uci u;
+  u.s.send("position startpos moves e2e4 e7e5");
+  u.s.mark();
+  u.s.send("go ponder wtime 60000 btime 60000");
+  u.s.drain(300);
+  EXPECT_EQ(u.count("bestmove"), 0);
+  u.s.send("ponderhit");
+  // Now a normal search on its budget (60000 / 20 = 3000 ms at most twice).
+  ASSERT_TRUE(u.s.wait_for("bestmove", 10000));
+  u.s.send("stop");  // late: nothing runs, nothing more is printed
+  u.s.drain(300);
+  EXPECT_EQ(u.count("bestmove"), 1);
+}
+
+TEST(Uci, ClockBudgetMatchesTheProtocolRule) {
+  Uci u;
+  // 6000 ms against 3000 for the opponent, no increment: 6000 / 20 = 300 ms,
+  // so the answer comes well before a second even with the extensions.
+  u.s.send("position startpos moves d2d4 d7d5");
+  u.s.send("isready");
+  ASSERT_TRUE(u.s.wait_for("readyok"));
+  const long long start = now_ms();
+  u.bestmove_after("go wtime 6000 btime 3000 winc 0 binc 0");
+  EXPECT_LE(now_ms() - start, 1000);
+}
+
+TEST(Uci, HashResizeAndClear) {
+  Uci u;
+  for (const char* line : {"setoption name Hash value 16", "setoption name Hash value 1024",
+                           "setoption name Clear Hash", "setoption name Ponder value true"}) {
+    u.s.send(line);
+  }
+  u.s.send("position startpos");
+  std::string best = u.bestmove_after("go depth 4");
+  EXPECT_EQ(best.rfind("bestmove ", 0), 0u);
+  EXPECT_EQ(u.count("info string"), 0) << u.s.since_mark();
+}
+
+TEST(Uci, BadInputIsRefusedAndTheEngineStaysReady) {
+  Uci u;
+  const char* bad[] = {"foo", "position", "position fen 8/8/8/8/8/8/8/8 w - - 0 1",
+                       "position startpos moves e2e5", "go depth", "setoption name Hash value lots",
+                       "setoption name Nonsense value 3", "position nonsense"};
+  for (const char* line : bad) {
+    u.s.mark();
+    u.s.send(line);
+    ASSERT_TRUE(u.s.wait_for("info string", 3000)) << line;
+  }
+  // The position is still whole: a search from the last good one works.
+  u.s.send("position startpos moves e2e4");
+  std::string best = u.bestmove_after("go depth 3");
+  EXPECT_EQ(best.rfind("bestmove ", 0), 0u);
+  u.s.send("quit");
+  EXPECT_EQ(u.s.wait_exit(), 0);
+}
+
+TEST(Uci, NoLegalMoveAnswersNullMove) {
+  Uci u;
+  u.s.send("position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");  // stalemate
+  EXPECT_EQ(u.bestmove_after("go depth 3"), "bestmove 0000");
+  u.s.send("position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");  // mated
+  EXPECT_EQ(u.bestmove_after("go movetime 100"), "bestmove 0000");
+}
+
+}  // namespace
