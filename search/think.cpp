@@ -97,6 +97,9 @@ void restore_best_line() {
   }
 }
 
+// Thinking lines from iteration 6 on; a UCI interface wants every one.
+inline bool thinking_shown(int n) { return !bench_mode && (n > 5 || uci_mode); }
+
 // Moves root slot i to the front, the slots before it moving up by one.
 void promote_to_front(int i) {
   const Move best = move_list[i];
@@ -177,7 +180,7 @@ int iterate(int m, int legal, int depth_limit) {
         }
         update_pv(0);
         save_best_line();
-        if (n > 5 && !bench_mode) print_thinking(n, alpha);
+        if (thinking_shown(n)) print_thinking(n, alpha);
         // UCI GUIs expect a line for every iteration, the short ones too.
         if (uci_mode && n <= 5 && !stop_search) uci_report(n, alpha);
         if (alpha > MATE_BOUND) return alpha;
@@ -193,7 +196,7 @@ int iterate(int m, int legal, int depth_limit) {
         beta = w + 1;
         update_pv(i);
         save_best_line();
-        if (n > 5 && !bench_mode) print_thinking(n, w);
+        if (thinking_shown(n)) print_thinking(n, w);
         promote_to_front(i);
         best_move_changes[n]++;
         if (n >= 4) stable = false;
