@@ -154,7 +154,10 @@ void unmake_move() {
   hash_key = r.hash;
   ep_square = r.ep_square;
   fifty_clock = r.fifty;
-  side = -side;
+  // The mover is the colour of the man on the to-square. In a game that only
+  // alternates this is -side; it stays right when a command changed the side
+  // to move between the move and its take-back.
+  side = board[r.to] > 0 ? WHITE : BLACK;
   if (side == WHITE)
     unmake<WHITE>(r);
   else

@@ -27,6 +27,7 @@ uint64_t nodes = 0;
 int64_t search_start_ms = 0;
 int64_t deadline_ms = 0;
 int current_iteration = 0;
+int search_depth_cap = 0;
 int first_root_move = 0;
 int unstable_best_move = 0;
 int best_move_changes[MAX_ITERATIONS + 2];
@@ -262,6 +263,7 @@ int think_once() {
   // have been checked.
   int depth_limit = max_depth < 1 ? 1 : max_depth;
   if (depth_limit > MAX_ITERATIONS) depth_limit = MAX_ITERATIONS;
+  if (search_depth_cap > 0 && depth_limit > search_depth_cap) depth_limit = search_depth_cap;
 
   int alpha;
   if (book >= 0) {

@@ -1,0 +1,27 @@
+// A sequence of protocol lines, every search bounded by a tiny depth.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/position.h"
+#include "tests/fuzz/fuzz_common.h"
+#include "tests/fuzz/fuzz_lines.h"
+#include "ui/clock.h"
+#include "ui/xboard.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  zq_fuzz::init_once();
+  zq_fuzz::quiet_engine();
+  zq::free_tables();
+  zq::init_engine();
+  zq::xboard_mode = 1;
+  zq::force_mode = 0;
+  zq::reset_time_control();
+  zq_fuzz::lines = {data, size, 0};
+  char line[256];
+  while (zq_fuzz::next_line(line, sizeof line)) {
+    zq::XboardResult r = zq::xboard_command(line);
+    zq_fuzz::check_invariants();
+    if (r != zq::XBOARD_CONTINUE) break;
+  }
+  return 0;
+}
