@@ -118,4 +118,27 @@ TEST(ConsoleSearch, AutoPlaysThirtyHalfMoves) {
   EXPECT_EQ(s.wait_exit(), 1);
 }
 
+TEST(ConsoleSearch, TestRunEndedByAKey) {
+  Session s(Session::TERMINAL);
+  ASSERT_TRUE(s.wait_for("Su jugada: "));
+  s.mark();
+  s.send("test");
+  ASSERT_TRUE(s.wait_for("Pelvar mov Cd5-f6+"));
+  ASSERT_TRUE(s.wait_for("Analizando", 20000));
+  // The key stays in the input: every following search ends at its first poll.
+  s.send_raw("d");
+  ASSERT_TRUE(s.wait_for("Pelvar II-25-2", 30000)) << s.since_mark();
+  ASSERT_TRUE(s.wait_for("Su jugada: ", 30000));
+  const std::string out = s.since_mark();
+  EXPECT_EQ(count_of(out, "Mi jugada: "), 13u);
+  EXPECT_EQ(count_of(out, "\n\n Pelvar"), 3u);
+  EXPECT_EQ(count_of(out, "     a   b   c   d   e   f   g   h"), 13u) << "each board, none after the moves";
+  EXPECT_NE(out.find("ULTRAFRONTERA 2 (Tresvilo)  mov = Rg8-f8, ev optima Mate"), std::string::npos);
+  s.mark();
+  s.send("");  // the key's line: "d" prints the board of the last position
+  ASSERT_TRUE(s.wait_for(" NEGRAS JUEGAN "));
+  s.send("q");
+  EXPECT_EQ(s.wait_exit(), 1);
+}
+
 }  // namespace
