@@ -2,8 +2,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,12 +36,21 @@ inline bool sync(Session& s, int n, int timeout_ms = 10000) {
   return s.wait_for("pong " + std::to_string(n) + "\n", timeout_ms);
 }
 
-// Depths of the protocol thinking lines in text.
+// Depths of the protocol thinking lines in text: lines of four numbers
+// (depth, score, centiseconds, nodes) and the variation.
 inline std::vector<int> thinking_depths(const std::string& text) {
-  static const std::regex line(R"((^|\n)(\d+) +-?\d+ \d+ -?\d+ )");
   std::vector<int> depths;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
-    depths.push_back(std::stoi((*it)[2]));
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    int depth, score, centiseconds, nodes;
+    if (!line.empty() && line[0] >= '0' && line[0] <= '9' &&
+        std::sscanf(line.c_str(), "%d %d %d %d", &depth, &score, &centiseconds, &nodes) == 4)
+      depths.push_back(depth);
+    start = end + 1;
+  }
   return depths;
 }
 
