@@ -16,7 +16,7 @@ class Table : public EngineTest {
   static uint64_t key_b() { return key_a + tt_entries; }
 };
 
-TEST_F(Table, ReplacementKeepsDeeperEntriesOfThisThinkOnly) {
+TEST_F(Table, ReplacementSparesLongerSearchesOfThisThinkOnly) {
   struct Case {
     int stored_age;     // age of the entry already in the slot
     int stored_depth;
