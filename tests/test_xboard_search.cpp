@@ -85,10 +85,12 @@ TEST(XboardSearch, PonderEndsAtTheOpponentsMove) {
   s->send("g1f3");
   ASSERT_TRUE(s->wait_for("move ", 15000));
   EXPECT_LE(clock_ms() - start, 2 * 3000 + 1000);
-  // Pondering again: a ping ends it at once and is answered.
+  // Pondering again, past the ponder search's own budget (3 s) and short of
+  // its three (9 s): a ping still ends it at once and is answered.
+  s->drain(3500);
   const long long ping_start = clock_ms();
-  ASSERT_TRUE(sync(*s, 9, 5000));
-  EXPECT_LE(clock_ms() - ping_start, 1500);
+  ASSERT_TRUE(sync(*s, 9, 10000));
+  EXPECT_LE(clock_ms() - ping_start, 1000);
 }
 
 }  // namespace

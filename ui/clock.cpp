@@ -69,6 +69,9 @@ int poll_interrupt() {
     if (xboard_mode) return protocol_input();
     return input_key_pressed() ? 1 : 0;
   }
+  // A ponder search past its deadline still ends at the opponent's move:
+  // the engine's own clock is running.
+  if (xboard_mode && pondering && input_line_ready()) return 1;
   return deadline_rules(now);
 }
 
