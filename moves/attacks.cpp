@@ -39,7 +39,54 @@ int is_attacked(int sq, int colour) {
 
 int is_attacked_by_white(int sq) { return attacked_by<WHITE>(sq); }
 
+uint64_t generated_key[MAX_PLY + 1];
+int generated_in_check[MAX_PLY + 1];
+
+namespace {
+
+inline int sign(int v) { return (v > 0) - (v < 0); }
+
+// Direction from a to b when they share a rank, file or diagonal, else 0.
+inline int line_direction(int a, int b) {
+  const int df = b % 10 - a % 10, dr = b / 10 - a / 10;
+  if (dr == 0) return sign(df);
+  if (df == 0) return 10 * sign(dr);
+  if (df == dr || df == -dr) return 10 * sign(dr) + sign(df);
+  return 0;
+}
+
+// The man of colour C first met from sq along d.
+template <int C>
+inline bool slider_behind(int sq, int d) {
+  int s = sq + d;
+  while (board[s] == EMPTY) s += d;
+  const int diagonal = d == 9 || d == -9 || d == 11 || d == -11;
+  return board[s] == C * QUEEN || board[s] == C * (diagonal ? BISHOP : ROOK);
+}
+
+// A move by a man other than the king, from a position without check,
+// exposes its king only along the line from the king through the square it
+// left; the square it took can only block, a capture only removes an enemy.
+template <int C>
+int quick_legality(const UndoRec& r) {
+  const int king = C == WHITE ? black_king_sq : white_king_sq;
+  const int d = line_direction(king, r.from);
+  if (d == 0) return 1;
+  return slider_behind<C>(king, d) ? 0 : 1;
+}
+
+}  // namespace
+
 int move_was_legal() {
+  const int parent = ply - 1;
+  if (parent >= 0 && parent <= MAX_PLY && game_ply > 0) {
+    const UndoRec& r = undo_stack[game_ply - 1];
+    const int moved = board[r.to] < 0 ? -board[r.to] : board[r.to];
+    // Valid only for the position the flags were computed for: any other
+    // move (the quiescence generator's, a take-back) takes the full test.
+    if (generated_key[parent] == r.hash && !generated_in_check[parent] && moved != KING && r.ep_capture == 0)
+      return side == WHITE ? quick_legality<WHITE>(r) : quick_legality<BLACK>(r);
+  }
   // side is now the opponent of the mover; its men are the attackers.
   if (side == WHITE) {
     if (attacked_by<WHITE>(black_king_sq)) return 0;

@@ -144,6 +144,10 @@ void generate() {
 
 void generate_moves() {
   move_top = move_start[ply];
+  if (ply <= MAX_PLY) {
+    generated_key[ply] = hash_key;
+    generated_in_check[ply] = side_in_check();
+  }
   if (side == WHITE)
     generate<WHITE>();
   else
