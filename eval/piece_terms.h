@@ -38,8 +38,7 @@ inline int bad_bishop_count() {
 // Penalty of a bishop of C shut in by an enemy pawn, 0 when it is free.
 template <int C>
 inline int trapped_bishop_penalty(int s) {
-  const int ep = -C * PAWN;
-  auto enemy_on = [ep](int white_sq) { return board[view<C>(white_sq)] == ep; };
+  auto enemy_on = [](int white_sq) { return board[view<C>(white_sq)] == -C * PAWN; };
   const int w = view<C>(s);  // the bishop's square seen from White's side
   if ((w == A6 && enemy_on(B5)) || (w == H6 && enemy_on(G5))) return -50;
   if ((w == A7 && enemy_on(B6)) || (w == B8 && enemy_on(C7)) || (w == H7 && enemy_on(G6)) ||
