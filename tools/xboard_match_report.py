@@ -101,6 +101,11 @@ def read_debug(path):
                 searches.append((game, state["ply"] // 2 + 1, used, budget, extend, depth, nps, state["clock"]))
                 state["ply"] += 1
                 state["last"] = None
+    # Number the games as the PGN does: engine starts without a move (xboard
+    # probes the engine once before the match) do not count.
+    played = sorted({s[0] for s in searches})
+    rank = {g: i + 1 for i, g in enumerate(played)}
+    searches = [(rank[s[0]],) + s[1:] for s in searches]
     return searches, errors
 
 
