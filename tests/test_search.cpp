@@ -264,6 +264,44 @@ TEST_F(Search, ConstantTables) {
   EXPECT_EQ(static_eval[1], 0);
 }
 
+// Every cell of the reduction table, from the first move number at which
+// each row reaches a reduction of 2, 3, 4, 5 and 6 plies (0: never within
+// the 64 columns). Row 0 and column 0 never reduce; every other cell is at
+// least 1.
+TEST_F(Search, ReductionTableCellByCell) {
+  static const int first_column[LMR_ROWS][5] = {
+      {0, 0, 0, 0, 0},     {0, 0, 0, 0, 0},     {0, 0, 0, 0, 0},      {0, 0, 0, 0, 0},
+      {28, 0, 0, 0, 0},    {20, 0, 0, 0, 0},    {16, 39, 0, 0, 0},    {13, 31, 0, 0, 0},
+      {12, 26, 56, 0, 0},  {11, 22, 47, 0, 0},  {10, 20, 41, 0, 0},   {9, 18, 36, 0, 0},
+      {8, 16, 32, 0, 0},   {8, 15, 29, 57, 0},  {8, 14, 27, 52, 0},   {7, 14, 25, 48, 0},
+      {7, 13, 24, 44, 0},  {7, 12, 22, 40, 0},  {7, 12, 21, 40, 0},   {6, 11, 19, 37, 0},
+      {6, 10, 18, 35, 62}, {6, 10, 17, 33, 58}, {6, 10, 17, 31, 55},  {6, 10, 17, 30, 53},
+      {6, 10, 16, 29, 50}, {6, 10, 16, 28, 48}, {6, 9, 15, 27, 46},   {6, 9, 15, 26, 45},
+      {5, 9, 15, 25, 43},  {5, 9, 14, 25, 41},  {5, 9, 14, 24, 40},   {5, 9, 14, 23, 39},
+  };
+  for (int r = 0; r < LMR_ROWS; r++) {
+    for (int c = 0; c < LMR_COLUMNS; c++) {
+      int expected = r == 0 || c == 0 ? 0 : 1;
+      for (int k = 0; k < 5 && expected > 0; k++)
+        if (first_column[r][k] != 0 && c >= first_column[r][k]) expected = k + 2;
+      EXPECT_EQ(lmr_reduction[r][c], expected) << "row " << r << " column " << c;
+    }
+  }
+}
+
+// The margins and move counts, whole.
+TEST_F(Search, FutilityMarginsAndMoveCounts) {
+  static const int margin[9] = {150, 150, 150, 150, 400, 400, 400, 500, 500};
+  static const int margin_few[9] = {150, 200, 200, 400, 400, 400, 400, 600, 600};
+  for (int depth = 2; depth <= 10; depth++) {
+    EXPECT_EQ(futility_margin[depth - 2], margin[depth - 2]) << "depth " << depth;
+    EXPECT_EQ(futility_margin_few[depth - 2], margin_few[depth - 2]) << "depth " << depth;
+  }
+  static const int count[LATE_MOVE_DEPTHS] = {6, 6, 6, 6, 10, 14, 18, 22, 26, 30, 34, 38, 42, 46, 50};
+  for (int depth = 0; depth < LATE_MOVE_DEPTHS; depth++)
+    EXPECT_EQ(late_move_count[depth], count[depth]) << "depth " << depth;
+}
+
 TEST_F(Search, AdvancedPawns) {
   set_position("4k3/1P6/P7/2p5/8/1p6/6p1/4K3 w - -");
   EXPECT_EQ(advanced_pawn_move(sq("b7")), 1);
