@@ -123,8 +123,9 @@ int endgame_evaluation(int mode, int balance) {
 
   if (white_npm == 330 && black_npm == 330 && white_bishop_colour != black_bishop_colour) balance /= 2;
 
-  ws += knight_pawn_adjust[white_pawns] * white_knights + rook_pawn_adjust[white_pawns] * white_rooks;
-  bs += knight_pawn_adjust[black_pawns] * black_knights + rook_pawn_adjust[black_pawns] * black_rooks;
+  const int wp = pawn_count_index(white_pawns), bp = pawn_count_index(black_pawns);
+  ws += knight_pawn_adjust[wp] * white_knights + rook_pawn_adjust[wp] * white_rooks;
+  bs += knight_pawn_adjust[bp] * black_knights + rook_pawn_adjust[bp] * black_rooks;
 
   if (mode == EG_PAWN_ENDING) {
     if (white_pawns > black_pawns) ws += 90;

@@ -74,7 +74,8 @@ template <int C>
 int middlegame_combination() {
   int sum = 0;
   if (bishops<C>() >= 2) sum += 40;
-  sum += knight_pawn_adjust[pawn_count<C>()] * knights<C>() + rook_pawn_adjust[pawn_count<C>()] * rooks<C>();
+  const int p = pawn_count_index(pawn_count<C>());
+  sum += knight_pawn_adjust[p] * knights<C>() + rook_pawn_adjust[p] * rooks<C>();
   if (knights<C>() > 1) sum -= 10;
   if (rooks<C>() > 1) sum -= 16;
   if (bishops<C>() == 1 && pawn_count<C>() > 2) {

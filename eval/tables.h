@@ -41,6 +41,9 @@ extern const int queen_tropism[8];              // [distance to the enemy king]:
 extern const int knight_outpost[120];           // [square, White's view]: outpost bonus per defending pawn
 extern const int knight_pawn_adjust[9];         // [own pawn count]: per knight
 extern const int rook_pawn_adjust[9];           // [own pawn count]: per rook
+// Index of the two pawn-count tables: a set-up position may hold more than
+// eight pawns of one colour, and such a count reads the last entry.
+constexpr int pawn_count_index(int pawns) { return pawns > 8 ? 8 : pawns; }
 
 // Slider mobility, by square count.
 extern const int bishop_mobility_table[16];     // [count 0..15]

@@ -515,6 +515,25 @@ TEST_F(Eval, MiddleGamePawnTerms) {
   }
 }
 
+// A set-up position may hold more than eight pawns of one colour: the
+// pawn-count tables then read their last entry, in both phases.
+TEST_F(Eval, PawnCountTablesEndAtEightPawns) {
+  const int counts[][2] = {{0, 0}, {5, 5}, {8, 8}, {9, 8}, {15, 8}};
+  for (const auto& c : counts) EXPECT_EQ(pawn_count_index(c[0]), c[1]) << c[0];
+  struct Case { const char* fen; const char* mirrored; const char* path; };
+  const Case cases[] = {
+      {"4k3/8/PPPPPPPP/8/8/8/P7/N3K3 w - - 0 1", "n3k3/p7/8/8/8/pppppppp/8/4K3 b - - 0 1",
+       "end game (normal)"},
+      {"r3k3/pppp4/PPPPPPPP/8/8/8/P7/N2QK2R w - - 0 1", "n2qk2r/p7/8/8/8/pppppppp/PPPP4/R3K3 b - - 0 1",
+       "middle game"},
+  };
+  for (const Case& c : cases) {
+    const int score = eval_fen(c.fen);
+    EXPECT_STREQ(last_eval_path, c.path) << c.fen;
+    EXPECT_EQ(eval_fen(c.mirrored), score) << c.mirrored;
+  }
+}
+
 TEST_F(Eval, UnstoppablePasser) {
   // Black without pieces, White to move, a5 needs 3 moves, the h8 king 7.
   eval_fen("7k/8/8/P7/8/8/8/KN6 w - - 0 1");
