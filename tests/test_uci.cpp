@@ -48,7 +48,7 @@ TEST(Uci, HandshakeNamesTheEngineAndItsOptions) {
   s.send("uci");
   ASSERT_TRUE(s.wait_for("uciok"));
   const std::string out = s.output();
-  EXPECT_NE(out.find("id name Zanquira II 2023\n"), std::string::npos);
+  EXPECT_NE(out.find("\nid name Zanquira II 2023\n"), std::string::npos);
   EXPECT_NE(out.find("id author "), std::string::npos);
   EXPECT_NE(out.find("option name Hash type spin default 256 min 1 max 4096\n"), std::string::npos);
   EXPECT_NE(out.find("option name Ponder type check default false\n"), std::string::npos);

@@ -142,8 +142,15 @@ void console_loop() {
     if (!read_line(line, sizeof line)) leave(1);
     switch (console_command(line, read_line)) {
       case CONSOLE_CONTINUE: break;
-      case CONSOLE_XBOARD: xboard_loop();
-      case CONSOLE_UCI: uci_loop();
+      // The prompt is still open on its line: end it, so that the protocol's
+      // first line ("feature ...", "id name ...") starts a line of its own
+      // where the GUI can read it.
+      case CONSOLE_XBOARD:
+        std::printf("\n");
+        xboard_loop();
+      case CONSOLE_UCI:
+        std::printf("\n");
+        uci_loop();
       case CONSOLE_QUIT:
       case CONSOLE_END_OF_INPUT: leave(1);
     }
