@@ -28,7 +28,7 @@ mkdir -p "$OUT/home"
 
 HOME="$OUT/home" PATH="/usr/games:$PATH" xvfb-run -a -s "-screen 0 1280x1024x24" /usr/games/xboard \
   -fcp "$ENGINE" -fd "$OUT" -fn "Zanquira II (UCI)" -fUCI \
-  -adapterCommand 'polyglot -noini -ec "%fcp" -ed "%fd"' \
+  -adapterCommand "polyglot -noini -log true -lf \"$OUT/polyglot.log\" -ec \"%fcp\" -ed \"%fd\"" \
   -scp "$OPPONENT" -sd "$OUT" \
   -mg "$GAMES" -tc 1 -mps 40 \
   -autoCallFlag true -testClaims true -checkMates true -materialDraws true \
