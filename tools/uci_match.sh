@@ -38,3 +38,4 @@ HOME="$OUT/home" PATH="/usr/games:$PATH" xvfb-run -a -s "-screen 0 1280x1024x24"
   > "$OUT/xboard.log" 2>&1 || true
 
 python3 "$ROOT/tools/xboard_match_report.py" "$OUT/games.pgn" "$OUT/xboard.debug"
+python3 "$ROOT/tools/uci_budget_check.py" "$OUT/polyglot.log" || true
