@@ -46,14 +46,27 @@ namespace {
 
 inline int sign(int v) { return (v > 0) - (v < 0); }
 
-// Direction from a to b when they share a rank, file or diagonal, else 0.
-inline int line_direction(int a, int b) {
-  const int df = b % 10 - a % 10, dr = b / 10 - a / 10;
-  if (dr == 0) return sign(df);
-  if (df == 0) return 10 * sign(dr);
-  if (df == dr || df == -dr) return 10 * sign(dr) + sign(df);
-  return 0;
-}
+// line_step[a][b]: the step from a towards b when the two squares share a
+// rank, file or diagonal, else 0; built once, read at every legality test.
+struct LineSteps {
+  signed char step[120][120];
+  LineSteps() {
+    for (int a = 0; a < 120; a++) {
+      for (int b = 0; b < 120; b++) {
+        const int df = b % 10 - a % 10, dr = b / 10 - a / 10;
+        int d = 0;
+        if (a == b) d = 0;
+        else if (dr == 0) d = sign(df);
+        else if (df == 0) d = 10 * sign(dr);
+        else if (df == dr || df == -dr) d = 10 * sign(dr) + sign(df);
+        step[a][b] = static_cast<signed char>(d);
+      }
+    }
+  }
+};
+const LineSteps line_steps;
+
+inline int line_direction(int a, int b) { return line_steps.step[a][b]; }
 
 // The man of colour C first met from sq along d.
 template <int C>
