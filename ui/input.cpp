@@ -13,10 +13,12 @@ namespace zq {
 namespace {
 
 constexpr size_t BUFFER_SIZE = 65536;
+constexpr size_t KEPT_PREFIX = 32768;  // of a line longer than the buffer: more than any reader keeps
 char buffer[BUFFER_SIZE];  // bytes read from descriptor 0 and not yet consumed
 size_t head = 0;           // first unconsumed byte
 size_t tail = 0;           // one past the last buffered byte
 bool at_eof = false;       // descriptor 0 reported end of input
+bool cutting = false;      // the pending line outgrew the buffer: its bytes up to the newline are dropped
 
 // Moves pending bytes to the front so that a read has room behind them.
 void compact() {
@@ -30,14 +32,29 @@ void compact() {
 bool fill() {
   compact();
   if (tail == BUFFER_SIZE) {
-    // A line longer than the whole buffer: its start is dropped, the reader
-    // only keeps a bounded prefix anyway.
-    head = tail = 0;
+    // One line fills the whole buffer (a reader that waits for a newline
+    // has not consumed it). Its start stays, as much as any reader keeps;
+    // the rest of it is dropped as it arrives, so that no part of it is
+    // ever taken for a line of its own.
+    tail = KEPT_PREFIX;
+    cutting = true;
   }
   for (;;) {
     ssize_t n = read(0, buffer + tail, BUFFER_SIZE - tail);
     if (n > 0) {
+      const size_t start = tail;
       tail += static_cast<size_t>(n);
+      if (cutting) {
+        const char* newline = static_cast<const char*>(std::memchr(buffer + start, '\n', tail - start));
+        if (!newline) {
+          tail = start;
+        } else {
+          const size_t from = static_cast<size_t>(newline - buffer);
+          std::memmove(buffer + start, newline, tail - from);
+          tail = start + (tail - from);
+          cutting = false;
+        }
+      }
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -134,6 +151,7 @@ bool input_key_pressed() {
 void input_reset() {
   head = tail = 0;
   at_eof = false;
+  cutting = false;
 }
 
 }  // namespace zq
