@@ -31,7 +31,7 @@ int uci_hard_deadline = 0;
 
 namespace {
 
-constexpr size_t LINE_SIZE = 8192;    // a "position" line of a long game is long
+constexpr size_t LINE_SIZE = 16384;   // a "position" line holds a game up to the record limit
 constexpr int PENDING_LINES = 16;     // lines kept while a search runs
 constexpr int HASH_DEFAULT_MB = 256;
 constexpr int HASH_MAX_MB = 4096;
