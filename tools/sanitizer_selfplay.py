@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Games of the engine against itself over the protocol, for a build with
+AddressSanitizer and UndefinedBehaviorSanitizer (cmake -DZQ_SANITIZE=ON).
+
+    sanitizer_selfplay.py ENGINE [--games 20] [--depth 3] [--plies 240] [--jobs 4]
+
+The script is the interface: it starts two engine processes per game, relays
+the moves, checks each against Stockfish's list of legal moves, and ends the
+game by mate, stalemate, the fifty-move rule, threefold repetition or the
+move cap. Each game opens with four random legal half-moves. Every engine's
+standard error is kept and searched for sanitizer reports; the exit status
+is 1 when a report, a crash, a missing move or an illegal move was seen.
+"""
+import argparse
+import random
+import re
+import subprocess
+import sys
+import threading
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+STOCKFISH = "/usr/games/stockfish"
+REPORT = re.compile(r"ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer|SUMMARY: UndefinedBehaviorSanitizer")
+
+
+class Arbiter:
+    def __init__(self):
+        self.p = subprocess.Popen([STOCKFISH], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.ask("uci", "uciok")
+
+    def ask(self, text, until):
+        self.p.stdin.write(text + "\n")
+        self.p.stdin.flush()
+        out = []
+        for line in self.p.stdout:
+            out.append(line.rstrip("\n"))
+            if line.startswith(until):
+                return out
+        raise RuntimeError("stockfish ended")
+
+    def state(self, moves):
+        self.p.stdin.write("position startpos" + (" moves " + " ".join(moves) if moves else "") + "\n")
+        out = self.ask("go perft 1", "Nodes searched")
+        legal = [l.split(":")[0] for l in out if re.match(r"^[a-h][1-8][a-h][1-8][qrbn]?: ", l)]
+        d = self.ask("d", "Checkers")
+        fen = next(l[5:] for l in d if l.startswith("Fen: "))
+        return legal, fen, d[-1][len("Checkers:"):].strip() != ""
+
+    def close(self):
+        self.p.kill()
+
+
+class Engine:
+    def __init__(self, binary, depth, err_path):
+        self.err = open(err_path, "w")
+        self.p = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.err,
+                                  text=True, bufsize=1,
+                                  env={"ASAN_OPTIONS": "detect_leaks=0:abort_on_error=0",
+                                       "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=0", "PATH": "/usr/bin:/bin"})
+        self.send("xboard")
+        self.send("protover 2")
+        self.send("new")
+        self.send("force")
+        self.send(f"sd {depth}")
+        self.send("post")
+
+    def send(self, line):
+        try:
+            self.p.stdin.write(line + "\n")
+            self.p.stdin.flush()
+        except (BrokenPipeError, OSError):
+            pass
+
+    def wait_move(self, timeout):
+        result = {}
+
+        def read():
+            for line in self.p.stdout:
+                if line.startswith("move "):
+                    result["move"] = line.split()[1]
+                    return
+
+        t = threading.Thread(target=read, daemon=True)
+        t.start()
+        t.join(timeout)
+        return result.get("move")
+
+    def quit(self):
+        self.send("quit")
+        try:
+            self.p.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.p.kill()
+            self.p.wait()
+        self.err.close()
+        return self.p.returncode
+
+
+def play(binary, depth, plies, seed, folder):
+    rnd = random.Random(seed)
+    arb = Arbiter()
+    engines = [Engine(binary, depth, f"{folder}/game{seed}-white.err"),
+               Engine(binary, depth, f"{folder}/game{seed}-black.err")]
+    moves, reps = [], {}
+    legal, fen, check = arb.state(moves)
+    for _ in range(4):
+        m = rnd.choice(legal)
+        moves.append(m)
+        for e in engines:
+            e.send(m)
+        legal, fen, check = arb.state(moves)
+    started = [False, False]
+    told = [len(moves), len(moves)]
+    result, fault = None, None
+    while result is None:
+        key = " ".join(fen.split()[:4])
+        reps[key] = reps.get(key, 0) + 1
+        if not legal:
+            result = "checkmate" if check else "stalemate"
+            break
+        if reps[key] >= 3:
+            result = "repetition"
+            break
+        if int(fen.split()[4]) >= 100:
+            result = "fifty moves"
+            break
+        if len(moves) >= plies:
+            result = "move cap"
+            break
+        mover = len(moves) % 2
+        e = engines[mover]
+        # The moves this engine has not seen: in force mode they are only
+        # recorded; once it plays, the opponent's move makes it answer.
+        for m in moves[told[mover]:]:
+            e.send(m)
+        if not started[mover]:
+            e.send("go")
+            started[mover] = True
+        m = e.wait_move(120)
+        if m is None:
+            result, fault = "no move", f"{'white' if mover == 0 else 'black'} sent no move"
+            break
+        if m not in legal:
+            result, fault = "illegal", f"illegal move {m} in {fen}"
+            break
+        moves.append(m)
+        told[mover] = len(moves)
+        legal, fen, check = arb.state(moves)
+    statuses = [e.quit() for e in engines]
+    arb.close()
+    reports = []
+    for colour in ("white", "black"):
+        with open(f"{folder}/game{seed}-{colour}.err") as fh:
+            text = fh.read()
+        if REPORT.search(text):
+            reports.append(f"{colour}: " + REPORT.search(text).group(0))
+    return {"seed": seed, "plies": len(moves), "result": result, "fault": fault, "statuses": statuses,
+            "reports": reports}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("engine")
+    ap.add_argument("--games", type=int, default=20)
+    ap.add_argument("--depth", type=int, default=3)
+    ap.add_argument("--plies", type=int, default=240)
+    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--folder", default="/tmp")
+    args = ap.parse_args()
+    bad = 0
+    start = time.time()
+    with ThreadPoolExecutor(max_workers=args.jobs) as ex:
+        futs = [ex.submit(play, args.engine, args.depth, args.plies, seed, args.folder) for seed in range(1, args.games + 1)]
+        for f in futs:
+            r = f.result()
+            ok = not r["fault"] and not r["reports"] and all(s == 0 for s in r["statuses"])
+            bad += 0 if ok else 1
+            print(f"game {r['seed']}: {r['plies']} plies, {r['result']}, exit {r['statuses']}, "
+                  f"{'clean' if ok else 'FAULT ' + str(r['fault']) + ' ' + str(r['reports'])}", flush=True)
+    print(f"{args.games} games in {time.time() - start:.0f} s, {bad} with faults")
+    sys.exit(1 if bad else 0)
+
+
+if __name__ == "__main__":
+    main()
