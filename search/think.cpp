@@ -28,6 +28,7 @@ int64_t search_start_ms = 0;
 int64_t deadline_ms = 0;
 int current_iteration = 0;
 int search_depth_cap = 0;
+int search_time_cap_ms = 0;
 int first_root_move = 0;
 int unstable_best_move = 0;
 int best_move_changes[MAX_ITERATIONS + 2];
@@ -233,6 +234,7 @@ int think_once() {
   stop_search = 0;
   search_start_ms = now_ms();
   ply = 0;
+  if (search_time_cap_ms > 0 && time_limit_ms > search_time_cap_ms) time_limit_ms = search_time_cap_ms;
   deadline_ms = search_start_ms + time_limit_ms;
   clear_move_memories();
   best_line[0].from = 0;

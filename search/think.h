@@ -15,6 +15,7 @@ extern int64_t deadline_ms;      // search_start_ms + time_limit_ms
 extern int current_iteration;    // iteration being searched, in plies
 extern int first_root_move;      // 1 while root move 0 is searched
 extern int search_depth_cap;     // when above 0, no search goes deeper than this many plies (fuzzing)
+extern int search_time_cap_ms;   // when above 0, no search has a larger budget (fuzzing)
 extern int unstable_best_move;   // 1 when the best move kept changing in the last iteration
 extern int best_move_changes[MAX_ITERATIONS + 2];  // [iteration]: times a later root move became best
 extern int bench_mode;           // 1 while the benchmark runs: no output, no poll, no move played

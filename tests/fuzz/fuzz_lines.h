@@ -33,14 +33,16 @@ inline bool next_line(char* buf, size_t size) {
   return true;
 }
 
-// Searches stay tiny, the engine's output goes nowhere, and descriptor 0 is
-// an open pipe with nothing in it, so the search's poll finds no key and no
-// end of input.
+// Searches stay tiny (a position full of queens can keep even a two-ply
+// search busy for minutes: a budget bounds it too), the engine's output goes
+// nowhere, and descriptor 0 is an open pipe with nothing in it, so the
+// search's poll finds no key and no end of input.
 inline void quiet_engine() {
   static bool done = false;
   if (done) return;
   done = true;
   zq::search_depth_cap = 2;
+  zq::search_time_cap_ms = 50;
   if (!std::freopen("/dev/null", "w", stdout)) std::perror("freopen");
   int fds[2];
   if (pipe(fds) == 0) dup2(fds[0], 0);
