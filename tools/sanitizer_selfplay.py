@@ -3,6 +3,10 @@
 AddressSanitizer and UndefinedBehaviorSanitizer (cmake -DZQ_SANITIZE=ON).
 
     sanitizer_selfplay.py ENGINE [--games 20] [--depth 3] [--plies 240] [--jobs 4]
+                                 [--seconds N --ponder]
+
+--seconds gives each move N seconds ("st") instead of a depth, and --ponder
+lets the engines think on the opponent's time ("hard").
 
 The script is the interface: it starts two engine processes per game, relays
 the moves, checks each against Stockfish's list of legal moves, and ends the
@@ -52,7 +56,7 @@ class Arbiter:
 
 
 class Engine:
-    def __init__(self, binary, depth, err_path):
+    def __init__(self, binary, depth, err_path, seconds=0, ponder=False):
         self.err = open(err_path, "w")
         self.p = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.err,
                                   text=True, bufsize=1,
@@ -62,7 +66,8 @@ class Engine:
         self.send("protover 2")
         self.send("new")
         self.send("force")
-        self.send(f"sd {depth}")
+        self.send(f"st {seconds}" if seconds else f"sd {depth}")
+        self.send("hard" if ponder else "easy")
         self.send("post")
 
     def send(self, line):
@@ -97,11 +102,11 @@ class Engine:
         return self.p.returncode
 
 
-def play(binary, depth, plies, seed, folder):
+def play(binary, depth, plies, seed, folder, seconds=0, ponder=False):
     rnd = random.Random(seed)
     arb = Arbiter()
-    engines = [Engine(binary, depth, f"{folder}/game{seed}-white.err"),
-               Engine(binary, depth, f"{folder}/game{seed}-black.err")]
+    engines = [Engine(binary, depth, f"{folder}/game{seed}-white.err", seconds, ponder),
+               Engine(binary, depth, f"{folder}/game{seed}-black.err", seconds, ponder)]
     moves, reps = [], {}
     legal, fen, check = arb.state(moves)
     for _ in range(4):
@@ -167,11 +172,14 @@ def main():
     ap.add_argument("--plies", type=int, default=240)
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--folder", default="/tmp")
+    ap.add_argument("--seconds", type=int, default=0)
+    ap.add_argument("--ponder", action="store_true")
     args = ap.parse_args()
     bad = 0
     start = time.time()
     with ThreadPoolExecutor(max_workers=args.jobs) as ex:
-        futs = [ex.submit(play, args.engine, args.depth, args.plies, seed, args.folder) for seed in range(1, args.games + 1)]
+        futs = [ex.submit(play, args.engine, args.depth, args.plies, seed, args.folder,
+                          args.seconds, args.ponder) for seed in range(1, args.games + 1)]
         for f in futs:
             r = f.result()
             ok = not r["fault"] and not r["reports"] and all(s == 0 for s in r["statuses"])
