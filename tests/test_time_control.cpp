@@ -105,6 +105,7 @@ const LevelCase level_cases[] = {
     {"level 40 0:30 0.5", 40, 500}, {"level 0 1 2.25", 0, 2250}, {"level 0 1 .5", 0, 500},
     {"level 40", 40, 0},            {"level", 0, 0},             {"level 40 5", 40, 0},
     {"level -5 5 -3", 0, 0},        {"level 12x 5 1", 12, 1000}, {"level 0 5 abc", 0, 0},
+    {"level 0 5 3000300", 0, 1000000000},  // a huge increment is clamped, not overflowed
 };
 
 TEST_F(TimeControl, LevelReadsBothBaseFormsAndTheIncrement) {

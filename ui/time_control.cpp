@@ -13,6 +13,7 @@ namespace {
 
 constexpr int CLOCK_RESERVE_MS = 1000;  // kept on the clock over the last moves of a control
 constexpr int MAX_CLOCK_CS = 200000000;  // larger clock readings are clamped (x 10 must fit)
+constexpr int MAX_INCREMENT_S = 1000000;  // larger increments are clamped (x 1000 must fit)
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -55,6 +56,7 @@ int increment_field_ms(const char** text) {
   }
   *text = end;
   if (!any_digit || negative) return 0;
+  if (whole > MAX_INCREMENT_S) whole = MAX_INCREMENT_S;
   return whole * 1000 + fraction;
 }
 
