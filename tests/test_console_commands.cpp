@@ -56,5 +56,38 @@ TEST_F(ConsoleCommands, ChangeSideKeepsTheKeyExact) {
   EXPECT_EQ(board[E5], -PAWN);
 }
 
+// The level dialogue with numbers beyond what a budget or a depth can hold:
+// they are clamped, never overflowed.
+TEST_F(ConsoleCommands, LevelNumbersOutOfRange) {
+  struct Case {
+    std::vector<std::string> answers;  // lines the dialogue reads
+    int budget_ms;
+    int depth;
+  };
+  const Case cases[] = {
+      {{"99999999"}, NO_TIME_LIMIT / 1000 * 1000, 60},
+      {{"-5"}, 0, 60},
+      {{"13", "99999999999"}, NO_TIME_LIMIT, 60},
+      {{"13", "-7"}, NO_TIME_LIMIT, 0},
+  };
+  for (const Case& c : cases) {
+    static std::vector<std::string> pending;
+    pending = c.answers;
+    auto answer = [](char* buf, size_t size) {
+      if (pending.empty()) return false;
+      std::snprintf(buf, size, "%s", pending.front().c_str());
+      pending.erase(pending.begin());
+      return true;
+    };
+    max_depth = 60;
+    char line[80] = "N";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(console_command(line, answer), CONSOLE_CONTINUE);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(time_limit_ms, c.budget_ms) << c.answers.back();
+    EXPECT_EQ(max_depth, c.depth) << c.answers.back();
+  }
+}
+
 }  // namespace
 }  // namespace zq

@@ -23,6 +23,7 @@ namespace {
 
 constexpr size_t CONSOLE_LINE = 80;  // console command buffer
 constexpr size_t LEVEL_LINE = 256;   // "N" dialogue buffer
+constexpr long MAX_LEVEL_DEPTH = 60; // "Ply:" beyond the default depth limit counts as it
 
 const char* const help_text[13] = {
     "                                                 ",
@@ -58,17 +59,22 @@ bool level_dialogue() {
   std::fflush(stdout);
   if (!next_line(line, sizeof line)) return false;
   upper_case(line);
-  int n = static_cast<int>(std::strtol(line, nullptr, 10));
+  long n = std::strtol(line, nullptr, 10);
   if (n == 13) {
     std::printf(" Ply: ");
     std::fflush(stdout);
     if (!next_line(line, sizeof line)) return false;
     upper_case(line);
-    max_depth = static_cast<int>(std::strtol(line, nullptr, 10));
+    // The search plays at least one ply and at most the deepest iteration.
+    const long depth = std::strtol(line, nullptr, 10);
+    max_depth = static_cast<int>(depth < 0 ? 0 : depth > MAX_LEVEL_DEPTH ? MAX_LEVEL_DEPTH : depth);
     time_limit_ms = NO_TIME_LIMIT;
   } else {
-    time_limit_ms = n * 1000;
-    std::printf("Nivel= %d segundos\n", n);
+    // More seconds than a budget holds mean no limit; fewer than none, none.
+    if (n < 0) n = 0;
+    if (n > NO_TIME_LIMIT / 1000) n = NO_TIME_LIMIT / 1000;
+    time_limit_ms = static_cast<int>(n) * 1000;
+    std::printf("Nivel= %d segundos\n", static_cast<int>(n));
   }
   return true;
 }
