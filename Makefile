@@ -26,8 +26,10 @@ sanitize:
 	$(CMAKE) -S . -B $(SAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_SANITIZE=ON > /dev/null
 	$(CMAKE) --build $(SAN) -j $(JOBS)
 
+# The console leaves with status 1 on "Q" and at end of input: that is a
+# normal end of play, not a failed target.
 run: release
-	./$(REL)/zanquira
+	./$(REL)/zanquira || [ $$? -eq 1 ]
 
 test: test-release test-sanitize
 
