@@ -6,51 +6,27 @@ gives the final position.
 
     make_long_game.py [PLIES] [SEED] > tests/data/long_game.txt
 """
+import os
 import random
 import re
-import subprocess
 import sys
 
-STOCKFISH = "/usr/games/stockfish"
-
-
-class Lister:
-    def __init__(self):
-        self.p = subprocess.Popen([STOCKFISH], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.ask("uci", "uciok")
-
-    def ask(self, text, until):
-        self.p.stdin.write(text + "\n")
-        self.p.stdin.flush()
-        out = []
-        for line in self.p.stdout:
-            out.append(line.rstrip("\n"))
-            if line.startswith(until):
-                return out
-        raise RuntimeError("stockfish ended")
-
-    def state(self, moves):
-        self.p.stdin.write("position startpos" + (" moves " + " ".join(moves) if moves else "") + "\n")
-        out = self.ask("go perft 1", "Nodes searched")
-        legal = [l.split(":")[0] for l in out if re.match(r"^[a-h][1-8][a-h][1-8][qrbn]?: ", l)]
-        d = self.ask("d", "Checkers")
-        fen = next(l[5:] for l in d if l.startswith("Fen: "))
-        return legal, fen
-
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from stockfish_arbiter import Arbiter  # noqa: E402
 
 def main():
     plies = int(sys.argv[1]) if len(sys.argv) > 1 else 700
     rnd = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 6)
-    sf = Lister()
+    sf = Arbiter()
     moves = []
-    legal, fen = sf.state(moves)
+    legal, fen, _ = sf.state(moves)
     while len(moves) < plies:
         board = fen.split()[0]
         rnd.shuffle(legal)
         chosen = None
         quiet_first = [m for m in legal if not occupied(board, m[2:4]) or rnd.random() < 0.3]
         for m in quiet_first + [m for m in legal if m not in quiet_first]:
-            nxt, nfen = sf.state(moves + [m])
+            nxt, nfen, _ = sf.state(moves + [m])
             if nxt:
                 chosen, legal, fen = m, nxt, nfen
                 break

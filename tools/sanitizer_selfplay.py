@@ -16,6 +16,7 @@ standard error is kept and searched for sanitizer reports; the exit status
 is 1 when a report, a crash, a missing move or an illegal move was seen.
 """
 import argparse
+import os
 import random
 import re
 import subprocess
@@ -24,35 +25,10 @@ import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-STOCKFISH = "/usr/games/stockfish"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from stockfish_arbiter import Arbiter  # noqa: E402
+
 REPORT = re.compile(r"ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer|SUMMARY: UndefinedBehaviorSanitizer")
-
-
-class Arbiter:
-    def __init__(self):
-        self.p = subprocess.Popen([STOCKFISH], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.ask("uci", "uciok")
-
-    def ask(self, text, until):
-        self.p.stdin.write(text + "\n")
-        self.p.stdin.flush()
-        out = []
-        for line in self.p.stdout:
-            out.append(line.rstrip("\n"))
-            if line.startswith(until):
-                return out
-        raise RuntimeError("stockfish ended")
-
-    def state(self, moves):
-        self.p.stdin.write("position startpos" + (" moves " + " ".join(moves) if moves else "") + "\n")
-        out = self.ask("go perft 1", "Nodes searched")
-        legal = [l.split(":")[0] for l in out if re.match(r"^[a-h][1-8][a-h][1-8][qrbn]?: ", l)]
-        d = self.ask("d", "Checkers")
-        fen = next(l[5:] for l in d if l.startswith("Fen: "))
-        return legal, fen, d[-1][len("Checkers:"):].strip() != ""
-
-    def close(self):
-        self.p.kill()
 
 
 class Engine:
