@@ -2,6 +2,7 @@
 
 #include "core/position.h"
 #include "moves/attacks.h"
+#include "moves/make_move.h"
 #include "moves/ordering.h"
 
 namespace zq {
@@ -153,6 +154,17 @@ void generate_moves() {
   else
     generate<BLACK>();
   move_start[ply + 1] = move_top;
+}
+
+int count_legal_moves() {
+  generate_moves();
+  int legal = 0;
+  for (int i = move_start[ply]; i < move_start[ply + 1]; i++) {
+    make_move(i);
+    legal += move_was_legal();
+    unmake_move();
+  }
+  return legal;
 }
 
 }  // namespace zq

@@ -6,5 +6,7 @@ namespace zq {
 // Appends every pseudo-legal move from move_list[move_start[ply]] on, each
 // with its ordering score, and sets move_start[ply + 1].
 void generate_moves();
+// Generates at the current ply and counts the moves that are legal.
+int count_legal_moves();
 
 }  // namespace zq

@@ -86,14 +86,7 @@ class LongGames : public EngineTest {
   static int legal_moves() {
     ply = 0;
     move_start[0] = 0;
-    generate_moves();
-    int legal = 0;
-    for (int i = move_start[0]; i < move_start[1]; i++) {
-      make_move(i);
-      if (move_was_legal()) legal++;
-      unmake_move();
-    }
-    return legal;
+    return count_legal_moves();
   }
   // The text of the n-th legal move of the followed position (counted
   // round), so that replies vary.

@@ -212,14 +212,7 @@ void position(const char* args) {
 int legal_root_moves() {
   ply = 0;
   move_start[0] = 0;
-  generate_moves();
-  int legal = 0;
-  for (int i = move_start[0]; i < move_start[1]; i++) {
-    make_move(i);
-    if (move_was_legal()) legal++;
-    unmake_move();
-  }
-  return legal;
+  return count_legal_moves();
 }
 
 void handle_line(char* line);
