@@ -218,10 +218,11 @@ int iterate(int m, int legal, int depth_limit) {
 }
 
 void report_record_full() {
-  if (xboard_mode)
-    std::printf("tellusererror Game record full: the engine cannot move\n");
-  else if (uci_mode)
+  // UCI runs with xboard_mode set too, so it is asked first.
+  if (uci_mode)
     std::printf("info string game record full: the engine cannot move\n");
+  else if (xboard_mode)
+    std::printf("tellusererror Game record full: the engine cannot move\n");
   else
     std::printf("\nPartida demasiado larga: no juego mas jugadas\n");
   std::fflush(stdout);

@@ -413,5 +413,38 @@ TEST_F(LongGames, UciPositionLineOfAVeryLongGame) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
+// UCI: a game that fills the record gets a legal move without a search,
+// and an info line saying so; a move beyond the record is refused.
+TEST_F(LongGames, UciGameThatFillsTheRecord) {
+  const std::vector<std::string> shuffle = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  std::vector<std::string> moves;
+  for (int i = 0; i < GAME_RECORD_LIMIT; i++) moves.push_back(shuffle[i % 4]);
+  std::string line = "position startpos moves";
+  for (const std::string& m : moves) line += " " + m;
+
+  Session s(Session::PIPES);
+  s.send("uci");
+  ASSERT_TRUE(s.wait_for("uciok"));
+  s.mark();
+  s.send(line);
+  s.send("go depth 3");
+  ASSERT_TRUE(s.wait_for("bestmove"));
+  ASSERT_TRUE(s.wait_for("\n", 2000));
+  const std::string out = s.since_mark();
+  EXPECT_NE(out.find("info string game record full"), std::string::npos) << out;
+  const size_t at = out.find("bestmove ") + 9;
+  const std::string reply = out.substr(at, out.find_first_of(" \n", at) - at);
+  // The knights' round trips end on the initial position.
+  follow("", moves, 0);
+  EXPECT_TRUE(play(reply)) << reply;
+  s.mark();
+  s.send(line + " " + reply);
+  s.send("isready");
+  ASSERT_TRUE(s.wait_for("readyok"));
+  EXPECT_NE(s.since_mark().find("info string Game record full"), std::string::npos) << s.since_mark();
+  s.send("quit");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
 }  // namespace
 }  // namespace zq

@@ -310,6 +310,22 @@ void go(const char* args) {
     say("bestmove 0000");
     return;
   }
+  if (record_full()) {
+    // No room left for a search line: answer with the first legal move, so
+    // that the GUI still gets a legal reply.
+    say("info string game record full: first legal move, no search");
+    await_stop();
+    for (int i = move_start[0]; i < move_start[1]; i++) {
+      make_move(i);
+      const int legal = move_was_legal();
+      unmake_move();
+      if (legal) {
+        std::printf("bestmove %s\n", coordinate_text(i));
+        std::fflush(stdout);
+        return;
+      }
+    }
+  }
   const int record_before = game_ply;
   last_depth = 1;
   last_score = 0;
