@@ -169,7 +169,11 @@ int evaluate(int alpha, int beta) {
     }
   }
 
-  if (balance < alpha - margin || balance > beta + margin) {
+  // A lone king against pieces is scored near 10000 (or 990 with bishop and
+  // knight), far from the material balance: the lazy exit would answer with
+  // the balance and hide the gradient that drives the king to the edge.
+  const bool bare_king = white_pawns + black_pawns == 0 && white_material + black_material == std::abs(balance);
+  if (!bare_king && (balance < alpha - margin || balance > beta + margin)) {
     stat_eval_lazy++;
     last_eval_path = "lazy";
     return balance;

@@ -22,12 +22,13 @@ long long now() {
 }
 }  // namespace
 
-Session::Session(Kind kind, const std::string& args) {
+Session::Session(Kind kind, const std::string& args, const std::string& program) {
   std::vector<std::string> words;
   std::istringstream is(args);
   for (std::string w; is >> w;) words.push_back(w);
   std::vector<char*> argv;
-  static std::string binary = ZQ_BINARY;
+  static const std::string engine = ZQ_BINARY;
+  const std::string binary = program.empty() ? engine : program;
   argv.push_back(const_cast<char*>(binary.c_str()));
   for (auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);

@@ -9,8 +9,9 @@ namespace zq_test {
 class Session {
  public:
   enum Kind { PIPES, TERMINAL };
-  // Starts the binary with the given arguments (none: the console).
-  explicit Session(Kind kind, const std::string& args = "");
+  // Starts the binary with the given arguments (none: the console); another
+  // program when one is named (an opponent engine).
+  explicit Session(Kind kind, const std::string& args = "", const std::string& program = "");
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
