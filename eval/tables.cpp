@@ -217,13 +217,15 @@ const int kbnk_dark_table[120] = BOARD(
     ROW(10, 20, 30, 60, 100, 150, 200, 150),
     ROW(0, 10, 20, 30, 60, 100, 150, 200));
 
-// Not the exact mirror of the dark table on b6, a5, b5 and a4.
+// The dark table mirrored from the a-file to the h-file: the lone king is
+// driven to a8 or h1. Every step toward those corners must pay, or the king
+// finds a square from which the search sees no progress.
 const int kbnk_light_table[120] = BOARD(
     ROW(0, 10, 20, 30, 60, 100, 150, 200),
     ROW(10, 20, 30, 60, 100, 150, 200, 150),
-    ROW(20, 60, 60, 100, 150, 200, 150, 100),
-    ROW(60, 40, 100, 150, 200, 150, 100, 60),
-    ROW(40, 100, 150, 200, 150, 100, 60, 30),
+    ROW(20, 30, 60, 100, 150, 200, 150, 100),
+    ROW(30, 60, 100, 150, 200, 150, 100, 60),
+    ROW(60, 100, 150, 200, 150, 100, 60, 30),
     ROW(100, 150, 200, 150, 100, 60, 30, 20),
     ROW(150, 200, 150, 100, 60, 30, 20, 10),
     ROW(200, 150, 100, 60, 30, 20, 10, 0));

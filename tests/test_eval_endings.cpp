@@ -10,6 +10,7 @@
 #include "core/position.h"
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
+#include "eval/tables.h"
 #include "tests/engine_fixture.h"
 #include "ui/eval_tool.h"
 
@@ -89,6 +90,38 @@ TEST_F(EvalEndings, PawnlessScorers) {
   };
   check_cases(cases, 9);
   check_cases(cases + 9, 2);
+}
+
+// The lone king is driven toward the bishop's corners by the same steps for
+// either bishop: the light table is the dark one seen from the other wing.
+TEST_F(EvalEndings, BishopKnightTablesMirrorEachOther) {
+  for (int rank = 0; rank < 8; rank++)
+    for (int file = 0; file < 8; file++) {
+      const int sq = 21 + 10 * rank + file, mirrored = 21 + 10 * rank + (7 - file);
+      EXPECT_EQ(kbnk_light_table[sq], kbnk_dark_table[mirrored]) << "square " << sq;
+    }
+  // Along the a-file toward a8 every step pays with a light bishop.
+  int last = -FULL;
+  for (const char* fen : {"8/8/8/8/k7/8/8/2K2BN1 w - - 0 1", "8/8/8/k7/8/8/8/2K2BN1 w - - 0 1",
+                          "8/8/k7/8/8/8/8/2K2BN1 w - - 0 1", "8/k7/8/8/8/8/8/2K2BN1 w - - 0 1"}) {
+    ASSERT_EQ(parse_fen(fen), 1) << fen;
+    const int v = evaluate(-FULL, FULL) + 12 * square_distance[white_king_sq][black_king_sq];
+    EXPECT_GT(v, last) << fen;
+    last = v;
+  }
+}
+
+// A window far from the balance does not stop a lone king's scorer: its
+// score, near 10000, is what the search must see.
+TEST_F(EvalEndings, LoneKingIsNeverLazy) {
+  ASSERT_EQ(parse_fen("8/8/8/3k4/8/8/8/K6R w - - 0 1"), 1);
+  const int far = evaluate(9800, 9801);
+  EXPECT_STREQ(last_eval_path, "bare king");
+  EXPECT_EQ(far, evaluate(-FULL, FULL));
+  EXPECT_GT(far, 9800);
+  ASSERT_EQ(parse_fen("8/8/8/3k4/8/8/8/K6R b - - 0 1"), 1);
+  EXPECT_EQ(evaluate(-9801, -9800), -far);
+  EXPECT_STREQ(last_eval_path, "bare king");
 }
 
 TEST_F(EvalEndings, OnePieceEachDetails) {

@@ -95,6 +95,7 @@ const WonEnding kWonEndings[] = {
     {"two bishops, lone king central", "8/8/8/3k4/8/8/8/2B1KB2 w - - 0 1"},
     {"bishop and knight, king in the wrong corner", "k7/8/8/8/8/8/8/2B1KN2 w - - 0 1"},
     {"bishop and knight, light bishop, king to move", "8/8/8/4k3/8/8/8/4KBN1 b - - 0 1"},
+    {"bishop and knight, light bishop on the a-file", "8/8/5k2/8/B6N/8/8/4K3 w - - 0 1"},
 };
 
 class WonEndingsDeep : public ::testing::TestWithParam<WonEnding> {};
