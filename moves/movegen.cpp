@@ -15,31 +15,65 @@ inline bool capturable(int t) {
   return C == WHITE ? (t < 0 && t != -KING) : (t > 0 && t < KING);
 }
 
+// A move without an ordering score, for counts that never pick.
+inline Move& append_unscored(int from, int to) {
+  Move& m = move_list[move_top++];
+  m.from = from;
+  m.to = to;
+  m.captured = board[to] < 0 ? -board[to] : board[to];
+  m.promotion = 0;
+  m.castling = 0;
+  m.ep_capture = 0;
+  m.score = 0;
+  return m;
+}
+
+// The three ways a generator appends, with (Scored) or without ordering scores.
+template <bool Scored>
+inline void quiet(int from, int to) {
+  if constexpr (Scored) add_quiet_move(from, to);
+  else append_unscored(from, to);
+}
+template <bool Scored>
+inline void capture(int from, int to) {
+  if constexpr (Scored) add_capture_move(from, to);
+  else append_unscored(from, to);
+}
+template <bool Scored>
+inline void promotions(int from, int to) {
+  if constexpr (Scored) {
+    add_promotion_moves(from, to);
+  } else {
+    static constexpr int kinds[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
+    for (int k : kinds) append_unscored(from, to).promotion = k;
+  }
+}
+
 // Target rule: an empty square is a quiet move, an enemy man other than the
 // king a capture; own men, the enemy king and the border stop.
-template <int C>
+template <int C, bool Scored>
 inline void target(int from, int to) {
   const int t = board[to];
   if (t == EMPTY)
-    add_quiet_move(from, to);
+    quiet<Scored>(from, to);
   else if (capturable<C>(t))
-    add_capture_move(from, to);
+    capture<Scored>(from, to);
 }
 
-template <int C>
+template <int C, bool Scored>
 inline void slide(int from, const int* dirs, int n) {
   for (int i = 0; i < n; i++) {
     const int d = dirs[i];
     int to = from + d;
     while (board[to] == EMPTY) {
-      add_quiet_move(from, to);
+      quiet<Scored>(from, to);
       to += d;
     }
-    if (capturable<C>(board[to])) add_capture_move(from, to);
+    if (capturable<C>(board[to])) capture<Scored>(from, to);
   }
 }
 
-template <int C>
+template <int C, bool Scored>
 void pawn_moves(int from) {
   const int ahead = from + C * 10;
   const bool promoting = C == WHITE ? from > 80 : from <= 38;
@@ -47,18 +81,18 @@ void pawn_moves(int from) {
   const int caps[2] = {from + C * 11, from + C * 9};
   if (board[ahead] == EMPTY) {
     if (!promoting) {
-      add_quiet_move(from, ahead);
-      if (double_ok && board[ahead + C * 10] == EMPTY) add_quiet_move(from, ahead + C * 10);
+      quiet<Scored>(from, ahead);
+      if (double_ok && board[ahead + C * 10] == EMPTY) quiet<Scored>(from, ahead + C * 10);
     } else {
-      add_promotion_moves(from, ahead);
+      promotions<Scored>(from, ahead);
     }
   }
   for (int to : caps) {
     if (capturable<C>(board[to])) {
       if (promoting)
-        add_promotion_moves(from, to);
+        promotions<Scored>(from, to);
       else
-        add_capture_move(from, to);
+        capture<Scored>(from, to);
     }
   }
 }
@@ -81,7 +115,7 @@ void en_passant() {
   }
 }
 
-template <int C>
+template <int C, bool Scored>
 void castling(int king_from) {
   // The counters stand for the rights; the king and rook are also looked up,
   // since a set-up position may claim a right whose men stand elsewhere.
@@ -92,17 +126,17 @@ void castling(int king_from) {
   auto safe = [](int sq) { return C == WHITE ? !is_attacked(sq, BLACK) : !is_attacked_by_white(sq); };
   if (square_moves[rook_h] == 0 && board[rook_h] == C * ROOK && board[home + 1] == EMPTY &&
       board[home + 2] == EMPTY && safe(home) && safe(home + 1)) {
-    add_quiet_move(home, home + 2);
+    quiet<Scored>(home, home + 2);
     move_list[move_top - 1].castling = 1;
   }
   if (square_moves[rook_a] == 0 && board[rook_a] == C * ROOK && board[home - 1] == EMPTY &&
       board[home - 2] == EMPTY && board[home - 3] == EMPTY && safe(home) && safe(home - 1)) {
-    add_quiet_move(home, home - 2);
+    quiet<Scored>(home, home - 2);
     move_list[move_top - 1].castling = 2;
   }
 }
 
-template <int C>
+template <int C, bool Scored>
 void generate() {
   static constexpr int knight_jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
   static constexpr int bishop_dirs[4] = {9, -9, 11, -11};
@@ -120,41 +154,46 @@ void generate() {
     if (p <= 0 || p > KING) continue;
     switch (p) {
       case PAWN:
-        pawn_moves<C>(sq);
+        pawn_moves<C, Scored>(sq);
         if (!ep_done) {
           en_passant<C>();
           ep_done = true;
         }
         break;
       case KNIGHT:
-        for (int d : knight_jumps) target<C>(sq, sq + d);
+        for (int d : knight_jumps) target<C, Scored>(sq, sq + d);
         break;
-      case BISHOP: slide<C>(sq, bishop_dirs, 4); break;
-      case ROOK: slide<C>(sq, rook_dirs, 4); break;
-      case QUEEN: slide<C>(sq, queen_dirs, 8); break;
+      case BISHOP: slide<C, Scored>(sq, bishop_dirs, 4); break;
+      case ROOK: slide<C, Scored>(sq, rook_dirs, 4); break;
+      case QUEEN: slide<C, Scored>(sq, queen_dirs, 8); break;
       case KING:
-        for (int d : king_steps) target<C>(sq, sq + d);
-        castling<C>(sq);
+        for (int d : king_steps) target<C, Scored>(sq, sq + d);
+        castling<C, Scored>(sq);
         break;
     }
     if (++found >= count) break;
   }
 }
 
-}  // namespace
-
-void generate_moves() {
+template <bool Scored>
+void generate_at_ply() {
   move_top = move_start[ply];
   if (ply <= MAX_PLY) {
     generated_key[ply] = hash_key;
     generated_in_check[ply] = side_in_check();
   }
   if (side == WHITE)
-    generate<WHITE>();
+    generate<WHITE, Scored>();
   else
-    generate<BLACK>();
+    generate<BLACK, Scored>();
   move_start[ply + 1] = move_top;
 }
+
+}  // namespace
+
+void generate_moves() { generate_at_ply<true>(); }
+
+void generate_moves_unscored() { generate_at_ply<false>(); }
 
 int count_legal_moves() {
   generate_moves();

@@ -10,6 +10,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "moves/attacks.h"
+#include "moves/legality.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "ui/clock.h"
@@ -21,12 +22,15 @@ uint64_t perft(int depth) {
   // Each ply's moves stack above its parent's; the list has room for one
   // more position's moves beyond the nominal capacity, never for more.
   if (move_start[ply] > MOVE_LIST_SIZE) return 0;
-  generate_moves();
+  // The last ply is counted in bulk: its moves need a legality test, not a
+  // position of their own.
+  if (depth == 1) return count_legal_leaves();
+  generate_moves_unscored();
   uint64_t total = 0;
   const int first = move_start[ply], last = move_start[ply + 1];
   for (int i = first; i < last; i++) {
     make_move(i);
-    if (move_was_legal()) total += depth == 1 ? 1 : perft(depth - 1);
+    if (move_was_legal()) total += perft(depth - 1);
     unmake_move();
   }
   return total;
@@ -66,7 +70,7 @@ int perft_tool(int argc, char** argv) {
   const int64_t start = now_ms();
   ply = 0;
   move_start[0] = 0;
-  generate_moves();
+  generate_moves_unscored();
   uint64_t total = 0;
   for (int i = move_start[0]; i < move_start[1]; i++) {
     make_move(i);
