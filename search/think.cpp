@@ -183,8 +183,6 @@ int iterate(int m, int legal, int depth_limit) {
         update_pv(0);
         save_best_line();
         if (thinking_shown(n)) print_thinking(n, alpha);
-        // UCI GUIs expect a line for every iteration, the short ones too.
-        if (uci_mode && n <= 5 && !stop_search) uci_report(n, alpha);
         if (alpha > MATE_BOUND) return alpha;
         continue;
       }
@@ -209,7 +207,7 @@ int iterate(int m, int legal, int depth_limit) {
       }
     }
 
-    if (uci_mode && !stop_search) uci_report(n, alpha);
+    if (uci_mode && !stop_search) uci_iteration_finished(n, alpha);
     current_iteration++;
     if (current_iteration > depth_limit) return alpha;
     unstable_best_move = 0;
@@ -279,10 +277,7 @@ int think_once() {
   restore_best_line();
 
   if (bench_mode) return 0;
-  if (uci_mode) {
-    if (!pondering && !analyze_mode) make_move(0);
-    return 0;
-  }
+  if (uci_mode) return 0;
   if (!xboard_mode) {
     print_final_report(alpha);
     if (!test_mode) print_board();

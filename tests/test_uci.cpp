@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/session.h"
 
@@ -186,6 +188,32 @@ TEST(Uci, NoLegalMoveAnswersNullMove) {
   EXPECT_EQ(u.bestmove_after("go depth 3"), "bestmove 0000");
   u.s.send("position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");  // mated
   EXPECT_EQ(u.bestmove_after("go movetime 100"), "bestmove 0000");
+}
+
+// Every "info" line of a search says something new: no line repeats the one
+// before it, nor its depth, score and principal variation with other counts.
+TEST(Uci, NoInfoLineIsRepeated) {
+  Uci u;
+  u.s.send("position startpos moves e2e4 e7e5");
+  const std::string best = u.bestmove_after("go depth 9");
+  std::vector<std::string> lines, gists;
+  std::istringstream out(u.s.since_mark());
+  const std::regex counts(" time \\d+ nodes \\d+ nps \\d+");
+  for (std::string line; std::getline(out, line);) {
+    if (line.rfind("info depth", 0) != 0) continue;
+    lines.push_back(line);
+    gists.push_back(std::regex_replace(line, counts, ""));
+  }
+  ASSERT_GE(lines.size(), 9u) << u.s.since_mark();
+  for (size_t i = 1; i < lines.size(); i++) {
+    EXPECT_NE(lines[i], lines[i - 1]) << u.s.since_mark();
+    EXPECT_NE(gists[i], gists[i - 1]) << u.s.since_mark();
+  }
+  EXPECT_EQ(lines.front().rfind("info depth 1 ", 0), 0u) << lines.front();
+  EXPECT_NE(lines.back().find("info depth 9 "), std::string::npos) << lines.back();
+  // The board is the GUI's: the search leaves it as the position set it.
+  u.s.send("position startpos moves e2e4 e7e5");
+  EXPECT_EQ(u.bestmove_after("go depth 9").substr(0, 13), best.substr(0, 13));
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ bool wait_for_stop = false;   // "go infinite" / "go ponder": bestmove waits for
 int ponder_budget_ms = 0;     // budget a ponder search takes on "ponderhit"
 int last_depth = 1;           // depth of the last "info" line
 int last_score = 0;           // score of the last "info" line
+bool line_shown = false;      // an "info" line has been printed for this "go"
 
 void say(const char* text) {
   std::fputs(text, stdout);
@@ -326,9 +327,9 @@ void go(const char* args) {
       }
     }
   }
-  const int record_before = game_ply;
   last_depth = 1;
   last_score = 0;
+  line_shown = false;
   think();
   if (!stop_requested) await_stop();
 
@@ -337,8 +338,8 @@ void go(const char* args) {
   ShortMove reply{0, 0, 0, 0};
   if (pv_table[0][0].from == best.from && pv_table[0][0].to == best.to && pv_table[0][1].from != 0)
     reply = pv_table[0][1];
-  uci_report(last_depth, last_score);
-  while (game_ply > record_before) unmake_move();
+  // A search stopped before its first line still tells the GUI what it found.
+  if (!line_shown) uci_report(last_depth, last_score);
   ply = 0;
   std::printf("bestmove %s", coordinate_text(0));
   if (reply.from) std::printf(" ponder %s", key_text(reply));
@@ -404,7 +405,12 @@ int uci_poll_input() {
   return 0;
 }
 
+void uci_iteration_finished(int depth, int score) {
+  if (!line_shown || depth != last_depth || score != last_score) uci_report(depth, score);
+}
+
 void uci_report(int depth, int score) {
+  line_shown = true;
   last_depth = depth;
   last_score = score;
   const int64_t elapsed = now_ms() - search_start_ms;

@@ -15,7 +15,10 @@ extern int uci_hard_deadline;     // 1 for "go movetime": the budget is never ex
 // "ponderhit" and "quit", keeps other lines for after the search.
 // Returns 1 when the search must stop.
 int uci_poll_input();
-// One "info" line for a finished iteration (or the final one).
+// One "info" line for a new best line of an iteration.
 void uci_report(int depth, int score);
+// A finished iteration: its "info" line, unless the last line already said
+// the same depth and score.
+void uci_iteration_finished(int depth, int score);
 
 }  // namespace zq
