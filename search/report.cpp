@@ -5,11 +5,11 @@
 #include "core/position.h"
 #include "eval/evaluate.h"
 #include "moves/make_move.h"
+#include "search/clock.h"
 #include "search/pruning.h"
 #include "search/search.h"
 #include "search/think.h"
 #include "search/tt.h"
-#include "ui/clock.h"
 #include "ui/thinking.h"
 
 namespace zq {

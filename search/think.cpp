@@ -11,12 +11,12 @@
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/ordering.h"
+#include "search/clock.h"
 #include "search/memory.h"
 #include "search/report.h"
 #include "search/root.h"
 #include "search/search.h"
 #include "search/tt.h"
-#include "ui/clock.h"
 #include "ui/thinking.h"
 #include "ui/uci.h"
 

@@ -8,6 +8,7 @@
 #include "search/search.h"
 #include "tests/engine_fixture.h"
 #include "tests/test_search_util.h"
+#include "search/clock.h"
 #include "ui/clock.h"
 #include "ui/input.h"
 #include "ui/thinking.h"

@@ -11,9 +11,9 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
+#include "search/clock.h"
 #include "search/memory.h"
 #include "search/think.h"
-#include "ui/clock.h"
 
 namespace zq {
 

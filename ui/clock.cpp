@@ -1,13 +1,13 @@
-// The clock, the time-control memory and the search's poll of the clock and
-// the input.
+// The time-control memory and the search's poll of the clock and the input.
 #include "ui/clock.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "core/position.h"
+#include "search/clock.h"
 #include "search/think.h"
+#include "search/time_budget.h"
 #include "ui/input.h"
 #include "ui/uci.h"
 
@@ -18,13 +18,6 @@ int protocol_mps = 0;
 int protocol_increment_ms = 0;
 int own_time_cs = 0;
 int opponent_time_ms = 0;
-
-int64_t now_ms() {
-  // Monotonic: a wall-clock step or a wrap of a 32-bit count can neither
-  // end a search at once nor let it run forever.
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 void reset_time_control() {
   level_mps = protocol_mps = protocol_increment_ms = own_time_cs = opponent_time_ms = 0;
@@ -47,13 +40,11 @@ int protocol_input() {
   return !std::strcmp(word, "?") || !std::strcmp(word, "exit") ? 1 : 0;
 }
 
-// Past the deadline: how much longer the search may run.
 int deadline_rules(int64_t now) {
-  const int64_t limit = time_limit_ms;
-  if (pondering) return now >= deadline_ms + 2 * limit ? 1 : 0;  // a ponder search may use three budgets
-  if (moves_to_go <= 4) return 1;                                 // no time to lend near a control
-  if (first_root_move && !unstable_best_move) return 1;           // the best move stands: play it
-  return now >= deadline_ms + limit ? 1 : 0;                      // alternatives get a second budget
+  return deadline_stop(now, deadline_ms, time_limit_ms, pondering != 0, moves_to_go, first_root_move != 0,
+                       unstable_best_move != 0)
+             ? 1
+             : 0;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The clock, the protocol's time budget and the input poll.
+// The protocol's time-control memory and the search's input poll.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,6 @@ extern int protocol_increment_ms;  // increment of the last "level", millisecond
 extern int own_time_cs;            // engine's clock from the last "time", centiseconds
 extern int opponent_time_ms;       // opponent's clock from the last "otim", milliseconds
 
-// Milliseconds of a monotonic clock.
-int64_t now_ms();
 // Zeroes the time-control memory (entry to the protocol loop).
 void reset_time_control();
 // 1 when the running search must stop (time spent, or input demands it).

@@ -12,7 +12,7 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
-#include "ui/clock.h"
+#include "search/clock.h"
 
 namespace zq {
 

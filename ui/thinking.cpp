@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "core/position.h"
+#include "search/clock.h"
 #include "search/memory.h"
 #include "search/think.h"
-#include "ui/clock.h"
 #include "ui/uci.h"
 
 namespace zq {

@@ -15,8 +15,10 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
+#include "search/clock.h"
 #include "search/memory.h"
 #include "search/think.h"
+#include "search/time_budget.h"
 #include "search/tt.h"
 #include "ui/clock.h"
 #include "ui/input.h"
@@ -35,6 +37,7 @@ constexpr size_t LINE_SIZE = 16384;   // a "position" line holds a game up to th
 constexpr int PENDING_LINES = 16;     // lines kept while a search runs
 constexpr int HASH_DEFAULT_MB = 256;
 constexpr int HASH_MAX_MB = 4096;
+constexpr long long MAX_CLOCK_CS = 200000000;  // larger clocks count as this many centiseconds
 
 char pending[PENDING_LINES][LINE_SIZE];  // [i]: a line that arrived during a search, in order
 int pending_count = 0;                   // lines held in pending
@@ -286,16 +289,17 @@ void go(const char* args) {
     time_limit_ms = movetime < 1 ? 1 : clamp_int(movetime);
     uci_hard_deadline = 1;
   } else if (own >= 0) {
-    // The same budget the protocol's clock commands give for these clocks.
-    level_mps = protocol_mps =
-        movestogo > 0 ? clamp_int(movestogo + game_ply / 2 + (side == WHITE ? 1 : 0)) : 0;
-    protocol_increment_ms = clamp_int(inc);
-    engine_side = side;
-    char cmd[64];
-    std::snprintf(cmd, sizeof cmd, "otim %d", clamp_int((opp < 0 ? own : opp) / 10));
-    protocol_otim(cmd);
-    std::snprintf(cmd, sizeof cmd, "time %d", clamp_int(own / 10));
-    protocol_time(cmd);
+    // The budget rule of the protocol's clock, on clocks counted in whole
+    // centiseconds as that clock counts them.
+    auto centiseconds_ms = [](long long ms) {
+      const long long cs = ms / 10;
+      return static_cast<int>(cs > MAX_CLOCK_CS ? MAX_CLOCK_CS : cs) * 10;
+    };
+    const int control = movestogo > 0 ? clamp_int(movestogo + game_ply / 2 + (side == WHITE ? 1 : 0)) : 0;
+    const TimeBudget b = time_budget(ClockState{centiseconds_ms(own), centiseconds_ms(opp < 0 ? own : opp),
+                                                clamp_int(inc), control, control, game_ply, side});
+    if (b.counts_moves) moves_to_go = b.moves_to_go;
+    time_limit_ms = b.limit_ms;
   }
 
   stop_requested = false;
