@@ -17,6 +17,7 @@
 #include "tests/engine_fixture.h"
 #include "ui/move_text.h"
 #include "ui/perft.h"
+#include "ui/protocol.h"
 
 namespace zq {
 namespace {
@@ -398,10 +399,10 @@ TEST_F(MoveText, RecordLimitRefusesFurtherMoves) {
   EXPECT_EQ(r, 0);
   EXPECT_EQ(said, "\nPartida demasiado larga: no se admiten mas jugadas\n");
   EXPECT_TRUE(same_state(before, snapshot()));
-  xboard_mode = 1;
+  set_protocol(Protocol::CECP);
   EXPECT_EQ(captured_parse(shuffle[GAME_RECORD_LIMIT % 4], &r),
             "tellusererror Game record full: no further moves accepted\n");
-  xboard_mode = 0;
+  set_protocol(Protocol::CONSOLE);
   EXPECT_EQ(r, 0);
   take_back();
   EXPECT_TRUE(play(shuffle[(GAME_RECORD_LIMIT - 1) % 4]));

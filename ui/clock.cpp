@@ -1,15 +1,12 @@
-// The time-control memory and the search's poll of the clock and the input.
+// The time-control memory and the search's input polls of the console and
+// the CECP loop.
 #include "ui/clock.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "core/position.h"
-#include "search/clock.h"
-#include "search/think.h"
-#include "search/time_budget.h"
 #include "ui/input.h"
-#include "ui/uci.h"
 
 namespace zq {
 
@@ -40,30 +37,15 @@ int protocol_input() {
   return !std::strcmp(word, "?") || !std::strcmp(word, "exit") ? 1 : 0;
 }
 
-int deadline_rules(int64_t now) {
-  return deadline_stop(now, deadline_ms, time_limit_ms, pondering != 0, moves_to_go, first_root_move != 0,
-                       unstable_best_move != 0)
-             ? 1
-             : 0;
-}
-
 }  // namespace
 
-int poll_interrupt() {
-  if (bench_mode) return 0;
-  const int64_t now = now_ms();
-  if (uci_mode) {
-    if (uci_poll_input()) return 1;
-    return now < deadline_ms ? 0 : deadline_rules(now);
-  }
-  if (now < deadline_ms) {
-    if (xboard_mode) return protocol_input();
-    return input_key_pressed() ? 1 : 0;
-  }
+int console_poll(bool before_deadline) { return before_deadline && input_key_pressed() ? 1 : 0; }
+
+int cecp_poll(bool before_deadline) {
+  if (before_deadline) return protocol_input();
   // A ponder search past its deadline still ends at the opponent's move:
   // the engine's own clock is running.
-  if (xboard_mode && pondering && input_line_ready()) return 1;
-  return deadline_rules(now);
+  return pondering && input_line_ready() ? 1 : 0;
 }
 
 }  // namespace zq

@@ -1,4 +1,4 @@
-// The protocol's time-control memory and the search's input poll.
+// The protocol's time-control memory and the search's input polls.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,12 @@ extern int opponent_time_ms;       // opponent's clock from the last "otim", mil
 
 // Zeroes the time-control memory (entry to the protocol loop).
 void reset_time_control();
-// 1 when the running search must stop (time spent, or input demands it).
-int poll_interrupt();
+// The console's input poll: a key pressed before the deadline stops the
+// search.
+int console_poll(bool before_deadline);
+// The CECP input poll: before the deadline a waiting line is read ("?" and
+// "exit" stop, the rest is dropped) or, pondering, left to the loop and
+// stops; past it, only a ponder search stops at a waiting line.
+int cecp_poll(bool before_deadline);
 
 }  // namespace zq

@@ -9,6 +9,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "search/think.h"
+#include "ui/console.h"
 
 namespace zq {
 
@@ -55,13 +56,13 @@ void run_test_suite() {
     parse_fen(t.fen);
     print_board();
     clear_hash_tables();
-    think();
+    console_think();
   }
 }
 
 void auto_play() {
   force_mode = 0;
-  for (int i = 0; i < 30; i++) think();
+  for (int i = 0; i < 30; i++) console_think();
 }
 
 }  // namespace zq

@@ -6,7 +6,6 @@
 #include "search/clock.h"
 #include "search/memory.h"
 #include "search/think.h"
-#include "ui/uci.h"
 
 namespace zq {
 
@@ -39,10 +38,6 @@ void print_move(int index) {
 }
 
 void print_thinking(int depth, int score) {
-  if (uci_mode) {
-    if (!stop_search) uci_report(depth, score);
-    return;
-  }
   if (stop_search) {
     std::printf("\n");
     return;

@@ -24,6 +24,7 @@
 #include "ui/input.h"
 #include "ui/move_text.h"
 #include "ui/perft.h"
+#include "ui/protocol.h"
 #include "ui/time_control.h"
 
 namespace zq {
@@ -37,6 +38,7 @@ constexpr size_t LINE_SIZE = 16384;   // a "position" line holds a game up to th
 constexpr int PENDING_LINES = 16;     // lines kept while a search runs
 constexpr int HASH_DEFAULT_MB = 256;
 constexpr int HASH_MAX_MB = 4096;
+constexpr size_t PV_TEXT = 8 * (MAX_PLY + 2);  // " pv" and a key text per move of a line
 constexpr long long MAX_CLOCK_CS = 200000000;  // larger clocks count as this many centiseconds
 
 char pending[PENDING_LINES][LINE_SIZE];  // [i]: a line that arrived during a search, in order
@@ -49,6 +51,13 @@ int ponder_budget_ms = 0;     // budget a ponder search takes on "ponderhit"
 int last_depth = 1;           // depth of the last "info" line
 int last_score = 0;           // score of the last "info" line
 bool line_shown = false;      // an "info" line has been printed for this "go"
+char last_pv[PV_TEXT];        // the " pv ..." part of the last "info" line
+
+// One "info" line with row 0 of pv_table as its line.
+void info_line(int depth, int score);
+// The " pv ..." part of an "info" line for row 0 of pv_table, or "" when
+// the row is empty.
+void pv_text(char* text, size_t size);
 
 void say(const char* text) {
   std::fputs(text, stdout);
@@ -334,19 +343,17 @@ void go(const char* args) {
   last_depth = 1;
   last_score = 0;
   line_shown = false;
-  think();
+  const ThinkResult result = think();
   if (!stop_requested) await_stop();
 
-  // Slot 0 of the root list is the move the search chose.
-  const Move best = move_list[0];
-  ShortMove reply{0, 0, 0, 0};
-  if (pv_table[0][0].from == best.from && pv_table[0][0].to == best.to && pv_table[0][1].from != 0)
-    reply = pv_table[0][1];
-  // A search stopped before its first line still tells the GUI what it found.
-  if (!line_shown) uci_report(last_depth, last_score);
+  // A search stopped before its first line, or whose line changed since
+  // (stopped in a re-search), still tells the GUI what it plays.
+  char pv[PV_TEXT];
+  pv_text(pv, sizeof pv);
+  if (!line_shown || std::strcmp(pv, last_pv) != 0) info_line(last_depth, last_score);
   ply = 0;
-  std::printf("bestmove %s", coordinate_text(0));
-  if (reply.from) std::printf(" ponder %s", key_text(reply));
+  std::printf("bestmove %s", coordinate_text(result.slot));
+  if (result.ponder.from) std::printf(" ponder %s", key_text(result.ponder));
   std::printf("\n");
   std::fflush(stdout);
   pondering = 0;
@@ -377,7 +384,7 @@ void handle_line(char* line) {
 
 }  // namespace
 
-int uci_poll_input() {
+int uci_poll(bool) {
   char line[LINE_SIZE];
   while (input_line_ready()) {
     if (!input_read_line(line, sizeof line)) std::exit(1);
@@ -409,11 +416,32 @@ int uci_poll_input() {
   return 0;
 }
 
-void uci_iteration_finished(int depth, int score) {
-  if (!line_shown || depth != last_depth || score != last_score) uci_report(depth, score);
+void uci_best_line(int depth, int score) {
+  if (!stop_search) info_line(depth, score);
 }
 
-void uci_report(int depth, int score) {
+void uci_iteration_finished(int depth, int score) {
+  if (!line_shown || depth != last_depth || score != last_score) info_line(depth, score);
+}
+
+void uci_final_report(const ThinkResult& result) {
+  if (result.outcome != THINK_RECORD_FULL || pondering || analyze_mode) return;
+  std::printf("info string game record full: the engine cannot move\n");
+  std::fflush(stdout);
+}
+
+namespace {
+
+void pv_text(char* text, size_t size) {
+  size_t n = 0;
+  text[0] = 0;
+  if (!pv_table[0][0].from) return;
+  n += std::snprintf(text + n, size - n, " pv");
+  for (int k = 0; k <= MAX_PLY && pv_table[0][k].from && n < size; k++)
+    n += std::snprintf(text + n, size - n, " %s", key_text(pv_table[0][k]));
+}
+
+void info_line(int depth, int score) {
   line_shown = true;
   last_depth = depth;
   last_score = score;
@@ -428,17 +456,15 @@ void uci_report(int depth, int score) {
   const unsigned long long ms = elapsed > 0 ? static_cast<unsigned long long>(elapsed) : 0;
   std::printf(" time %llu nodes %llu nps %llu", ms, static_cast<unsigned long long>(nodes),
               static_cast<unsigned long long>(nodes) * 1000ULL / (ms > 0 ? ms : 1));
-  if (pv_table[0][0].from) {
-    std::printf(" pv");
-    for (int k = 0; k <= MAX_PLY && pv_table[0][k].from; k++) std::printf(" %s", key_text(pv_table[0][k]));
-  }
-  std::printf("\n");
+  pv_text(last_pv, sizeof last_pv);
+  std::printf("%s\n", last_pv);
   std::fflush(stdout);
 }
 
+}  // namespace
+
 void uci_loop() {
-  uci_mode = 1;
-  xboard_mode = 1;  // no console output from the search
+  set_protocol(Protocol::UCI);
   print_options();
   char line[LINE_SIZE];
   for (;;) {

@@ -1,6 +1,6 @@
 // The protocol loop: one command or move word per line, answered in the
-// protocol's English words; the search prints its own "move" and thinking
-// lines.
+// protocol's English words; the search's hooks print the "move" and thinking
+// lines, and the loop plays the move.
 #include "ui/xboard.h"
 
 #include <cctype>
@@ -88,11 +88,22 @@ void user_move(char* word) {
   }
   if (analyze_mode || (!force_mode && engine_side == side)) {
     pondering = 0;
-    think();
+    xboard_think();
   }
 }
 
 }  // namespace
+
+void xboard_think() {
+  for (;;) {
+    const ThinkResult result = think();
+    if (result.outcome != THINK_MOVE || pondering || analyze_mode) return;
+    make_move(result.slot);
+    // Thinking on the opponent's time: a ponder search follows the move.
+    if (ponder_enabled != 1 || moves_to_go <= 2) return;
+    pondering = 1;
+  }
+}
 
 XboardResult xboard_command(char* line) {
   char word[PROTOCOL_LINE];
@@ -138,13 +149,13 @@ XboardResult xboard_command(char* line) {
     engine_side = 2;
     time_limit_ms = NO_TIME_LIMIT;
     pondering = 0;
-    think();
+    xboard_think();
   } else if (!std::strcmp(word, "go")) {
     analyze_mode = 0;
     force_mode = 0;
     engine_side = side;
     pondering = 0;
-    think();
+    xboard_think();
   } else if (!std::strcmp(word, "result")) {
     force_mode = 1;
     engine_side = 2;
