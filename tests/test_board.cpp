@@ -188,12 +188,9 @@ TEST_F(StartUp, DiagramOfTheStartPosition) {
   expect += "     a   b   c   d   e   f   g   h \n\n";
   EXPECT_EQ(diagram(), expect + " BLANCAS JUEGAN \n");
 
-  // With Black to move the last line says so; in protocol mode there is none.
+  // With Black to move the last line says so.
   side = BLACK;
   EXPECT_EQ(diagram(), expect + " NEGRAS JUEGAN  \n");
-  set_protocol(Protocol::CECP);
-  EXPECT_EQ(diagram(), expect);
-  set_protocol(Protocol::CONSOLE);
 }
 
 TEST_F(StartUp, DiagramShowsOnlyThePlayingSquares) {

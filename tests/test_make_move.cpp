@@ -18,6 +18,7 @@
 #include "ui/move_text.h"
 #include "ui/perft.h"
 #include "ui/protocol.h"
+#include "ui/refusals.h"
 
 namespace zq {
 namespace {
@@ -143,7 +144,7 @@ int find_move(const char* text) {
 bool play(const char* text) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%s", text);
-  return parse_move(buf) == 1;
+  return static_cast<bool>(parse_move(buf));
 }
 
 // Takes back one move of the game record.
@@ -318,7 +319,9 @@ std::string captured_parse(const char* text, int* result) {
   char buf[128];
   std::snprintf(buf, sizeof buf, "%s", text);
   ::testing::internal::CaptureStdout();
-  *result = parse_move(buf);
+  const MoveTextResult r = parse_move(buf);
+  say_move_refusal(r);  // worded as the interface words it
+  *result = r ? 1 : 0;
   std::fflush(stdout);
   return ::testing::internal::GetCapturedStdout();
 }
@@ -329,7 +332,7 @@ TEST_F(MoveText, CoordinatesAnyCaseAndTrailingText) {
     init_engine();
     char buf[32];
     std::snprintf(buf, sizeof buf, "%s", text);
-    ASSERT_EQ(parse_move(buf), 1) << text;
+    ASSERT_TRUE(parse_move(buf)) << text;
     EXPECT_EQ(board[E4], PAWN) << text;
     EXPECT_EQ(game_ply, 1);
     EXPECT_EQ(ply, 1);

@@ -14,6 +14,7 @@
 #include "ui/input.h"
 #include "ui/move_text.h"
 #include "ui/protocol.h"
+#include "ui/refusals.h"
 #include "ui/test_suite.h"
 #include "ui/uci.h"
 #include "ui/xboard.h"
@@ -132,7 +133,8 @@ ConsoleResult console_command(char* line, LineReader reader) {
     std::printf(force_mode ? " Jugador-Jugador SI" : " Jugador-Jugador NO");
   } else if (!std::strcmp(line, "N")) {
     if (!level_dialogue()) return CONSOLE_END_OF_INPUT;
-  } else if (!parse_move(line)) {
+  } else if (const MoveTextResult r = parse_move(line); !r) {
+    say_move_refusal(r);
     std::printf("Jugada ilegal o Comando no reconocido\n");
   } else if (!force_mode) {
     print_board();

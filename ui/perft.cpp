@@ -13,6 +13,7 @@
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
+#include "ui/refusals.h"
 
 namespace zq {
 
@@ -60,7 +61,10 @@ int perft_tool(int argc, char** argv) {
       if (i > 2) fen += ' ';
       fen += argv[i];
     }
-    if (!parse_fen(fen.c_str())) return 2;
+    if (!parse_fen(fen.c_str())) {
+      say_illegal_position();
+      return 2;
+    }
   }
 
   const int64_t start = now_ms();

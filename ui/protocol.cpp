@@ -1,6 +1,5 @@
 #include "ui/protocol.h"
 
-#include "core/position.h"
 #include "search/think.h"
 #include "ui/clock.h"
 #include "ui/search_report.h"
@@ -23,8 +22,6 @@ const ThinkHooks uci_hooks = {uci_poll, uci_best_line, uci_iteration_finished, n
 
 void set_protocol(Protocol p) {
   protocol = p;
-  xboard_mode = p != Protocol::CONSOLE ? 1 : 0;
-  uci_mode = p == Protocol::UCI ? 1 : 0;
   think_hooks = p == Protocol::UCI ? uci_hooks : p == Protocol::CECP ? cecp_hooks : console_hooks;
 }
 

@@ -10,6 +10,7 @@
 #include "core/position.h"
 #include "search/think.h"
 #include "ui/console.h"
+#include "ui/refusals.h"
 
 namespace zq {
 
@@ -53,7 +54,7 @@ void run_test_suite() {
   max_depth = 64;
   for (const TestPosition& t : test_positions) {
     std::puts(t.label);
-    parse_fen(t.fen);
+    if (!parse_fen(t.fen)) say_illegal_position();
     print_board();
     clear_hash_tables();
     console_think();

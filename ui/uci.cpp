@@ -25,6 +25,7 @@
 #include "ui/move_text.h"
 #include "ui/perft.h"
 #include "ui/protocol.h"
+#include "ui/refusals.h"
 #include "ui/time_control.h"
 
 namespace zq {
@@ -173,7 +174,6 @@ void setoption(const char* args) {
 void new_game() {
   free_tables();
   init_engine();
-  xboard_mode = 1;
 }
 
 void position(const char* args) {
@@ -195,7 +195,8 @@ void position(const char* args) {
     std::memcpy(fen, start, n);
     fen[n] = 0;
     if (!parse_fen(fen, true)) {
-      // parse_fen has said so and left the start position.
+      // parse_fen has left the start position.
+      say_illegal_position();
       return;
     }
     p = moves ? moves : start + n;
@@ -213,7 +214,8 @@ void position(const char* args) {
   while (next_word(&p, word, sizeof word)) {
     char text[sizeof word];
     std::memcpy(text, word, sizeof text);
-    if (!parse_move(text)) {
+    if (const MoveTextResult r = parse_move(text); !r) {
+      say_move_refusal(r);
       std::printf("info string illegal move %s: the position stops before it\n", word);
       std::fflush(stdout);
       break;

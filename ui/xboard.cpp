@@ -15,6 +15,7 @@
 #include "search/think.h"
 #include "ui/input.h"
 #include "ui/move_text.h"
+#include "ui/refusals.h"
 #include "ui/time_control.h"
 
 namespace zq {
@@ -79,9 +80,10 @@ void lower_case(char* s) {
 
 // A word that is no command: a move, or an error line.
 void user_move(char* word) {
-  if (!parse_move(word)) {
-    // A full record has been reported by the move parser itself.
-    if (std::strlen(word) >= 4 && record_full()) return;
+  const MoveTextResult r = parse_move(word);
+  if (!r) {
+    say_move_refusal(r);
+    if (r.status == MOVE_RECORD_FULL) return;
     lower_case(word);
     std::printf("Error (unknown command): %s\n", word);
     return;
@@ -117,7 +119,7 @@ XboardResult xboard_command(char* line) {
     std::printf("pong %d\n", protocol_number(&args));
   } else if (!std::strcmp(word, "setboard")) {
     while (is_blank(*args)) args++;
-    parse_fen(args);
+    if (!parse_fen(args)) say_illegal_position();
   } else if (!std::strcmp(word, "quit")) {
     return XBOARD_QUIT;
   } else if (!std::strcmp(word, "undo")) {
