@@ -216,4 +216,33 @@ TEST(Uci, NoInfoLineIsRepeated) {
   EXPECT_EQ(u.bestmove_after("go depth 9").substr(0, 13), best.substr(0, 13));
 }
 
+// With --debug-budget every "go" says the budget it chose, as an "info
+// string"; without it there is no such line.
+TEST(Uci, DebugBudgetLine) {
+  struct Case {
+    const char* go;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"go wtime 6000 btime 3000", "info string budget 300 ms moves_to_go 20\n"},
+      {"go wtime 10000 btime 10000 movestogo 10", "info string budget 1000 ms moves_to_go 10\n"},
+      {"go wtime 5000 btime 5000 movestogo 3", "info string budget 1333 ms moves_to_go 3\n"},
+      {"go movetime 200", "info string budget 200 ms moves_to_go 20\n"},
+  };
+  Session s(Session::PIPES, "--debug-budget");
+  s.send("uci");
+  ASSERT_TRUE(s.wait_for("uciok"));
+  for (const Case& c : cases) {
+    s.send("position startpos moves d2d4 d7d5");
+    s.mark();
+    s.send(c.go);
+    ASSERT_TRUE(s.wait_for("bestmove", 20000)) << c.go;
+    EXPECT_EQ(s.since_mark().rfind(c.line, 0), 0u) << c.go << "\n" << s.since_mark();
+  }
+  Uci plain;
+  plain.s.send("position startpos moves d2d4 d7d5");
+  plain.bestmove_after("go wtime 6000 btime 3000");
+  EXPECT_EQ(plain.count("budget"), 0);
+}
+
 }  // namespace

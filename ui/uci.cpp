@@ -320,6 +320,11 @@ void go(const char* args) {
   analyze_mode = infinite || ponder || (movetime < 0 && own < 0 && depth < 0 && mate < 0 && node_limit == 0);
   pondering = ponder ? 1 : 0;
   if (ponder) time_limit_ms = NO_TIME_LIMIT;
+  if (debug_budget) {
+    // The budget of this move: a ponder search takes it on "ponderhit".
+    std::printf("info string budget %d ms moves_to_go %d\n", ponder_budget_ms, moves_to_go);
+    std::fflush(stdout);
+  }
 
   if (legal_root_moves() == 0) {
     await_stop();

@@ -13,6 +13,7 @@
 #include "core/position.h"
 #include "moves/make_move.h"
 #include "search/think.h"
+#include "ui/clock.h"
 #include "ui/input.h"
 #include "ui/move_text.h"
 #include "ui/refusals.h"
@@ -98,6 +99,10 @@ void user_move(char* word) {
 
 void xboard_think() {
   for (;;) {
+    if (debug_budget && !pondering && !analyze_mode) {
+      std::printf("# budget %d ms moves_to_go %d\n", time_limit_ms, moves_to_go);
+      std::fflush(stdout);
+    }
     const ThinkResult result = think();
     if (result.outcome != THINK_MOVE || pondering || analyze_mode) return;
     make_move(result.slot);
