@@ -54,13 +54,13 @@ TimeBudget time_budget(const ClockState& clock) {
   return b;
 }
 
-bool deadline_stop(int64_t now, int64_t deadline, int limit_ms, bool pondering, int moves_to_go,
-                   bool first_root_move, bool unstable_best_move) {
+bool deadline_stop(int64_t now, int64_t deadline, int limit_ms, bool ponder_search, int to_go, bool first_move,
+                   bool unstable) {
   const int64_t limit = limit_ms;
-  if (pondering) return now >= deadline + 2 * limit;  // a ponder search may use three budgets
-  if (moves_to_go <= 4) return true;                   // no time to lend near a control
-  if (first_root_move && !unstable_best_move) return true;  // the best move stands: play it
-  return now >= deadline + limit;                      // alternatives get a second budget
+  if (ponder_search) return now >= deadline + 2 * limit;  // a ponder search may use three budgets
+  if (to_go <= 4) return true;                            // no time to lend near a control
+  if (first_move && !unstable) return true;               // the best move stands: play it
+  return now >= deadline + limit;                         // alternatives get a second budget
 }
 
 }  // namespace zq

@@ -29,10 +29,11 @@ struct TimeBudget {
 // The budget of the engine's next move.
 TimeBudget time_budget(const ClockState& clock);
 
-// A search past its deadline: true when it must stop at once. A ponder search
-// may run three budgets; near a control, or with a best move that stands
-// (first root move, no changes), it stops; otherwise it gets a second budget.
-bool deadline_stop(int64_t now, int64_t deadline, int limit_ms, bool pondering, int moves_to_go,
-                   bool first_root_move, bool unstable_best_move);
+// A search past its deadline (budget limit_ms): true when it must stop at
+// once. A ponder search may run three budgets; with to_go moves to the
+// control four or fewer, or while the first root move is searched and the
+// best move is not unstable, it stops; otherwise it gets a second budget.
+bool deadline_stop(int64_t now, int64_t deadline, int limit_ms, bool ponder_search, int to_go, bool first_move,
+                   bool unstable);
 
 }  // namespace zq
