@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/board_display.h"
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "search/tt.h"
 #include "tests/engine_fixture.h"
+#include "ui/board_display.h"
 #include "ui/protocol.h"
 
 namespace zq {

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/board_display.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "moves/make_move.h"
 #include "search/think.h"
+#include "ui/board_display.h"
 #include "ui/clock.h"
 #include "ui/input.h"
 #include "ui/move_text.h"

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/board_display.h"
 #include "core/init.h"
+#include "ui/board_display.h"
 #include "ui/console.h"
 #include "ui/bench_tool.h"
 #include "ui/clock.h"

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "core/board_display.h"
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "search/think.h"
+#include "ui/board_display.h"
 #include "ui/console.h"
 #include "ui/refusals.h"
 

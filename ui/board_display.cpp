@@ -1,4 +1,4 @@
-#include "core/board_display.h"
+#include "ui/board_display.h"
 
 #include <cstdio>
 
