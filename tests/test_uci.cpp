@@ -198,11 +198,18 @@ TEST(Uci, NoInfoLineIsRepeated) {
   const std::string best = u.bestmove_after("go depth 9");
   std::vector<std::string> lines, gists;
   std::istringstream out(u.s.since_mark());
-  const std::regex counts(" time \\d+ nodes \\d+ nps \\d+");
-  for (std::string line; std::getline(out, line);) {
+  // The line without its counts: " time T nodes N nps S" runs up to " pv".
+  auto gist = [](const std::string& line) {
+    const size_t from = line.find(" time ");
+    const size_t to = line.find(" pv", from);
+    return line.substr(0, from) + (to == std::string::npos ? "" : line.substr(to));
+  };
+  std::string previous;
+  for (std::string line; std::getline(out, line); previous = line) {
+    EXPECT_NE(line, previous) << u.s.since_mark();
     if (line.rfind("info depth", 0) != 0) continue;
     lines.push_back(line);
-    gists.push_back(std::regex_replace(line, counts, ""));
+    gists.push_back(gist(line));
   }
   ASSERT_GE(lines.size(), 9u) << u.s.since_mark();
   for (size_t i = 1; i < lines.size(); i++) {
