@@ -36,7 +36,7 @@ const BudgetRow budget_rows[] = {
     {"UCI movestogo 10 as a control ending 10 moves on", {100000, 0, 0, 21, 21, 20, WHITE}, 10000, 10, 21},
 };
 
-TEST(TimeBudget, TheSpecifiedBudgets) {
+TEST(TimeBudget, BudgetsOfTheClockRule) {
   for (const BudgetRow& r : budget_rows) {
     SCOPED_TRACE(r.what);
     const TimeBudget b = time_budget(r.clock);
