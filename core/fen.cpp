@@ -3,7 +3,6 @@
 // by zeroing those counters and closes everything else by setting them to 1.
 #include "core/fen.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "core/init.h"
@@ -148,11 +147,7 @@ int parse_fen(const char* text, bool keep_tables) {
   }
 
   if (!position_fits()) {
-    if (uci_mode)
-      std::printf("info string Illegal position\n");
-    else
-      std::printf("tellusererror Illegal position\n");
-    std::fflush(stdout);
+    // The caller says so, in its interface's words.
     free_tables();
     init_engine();
     accepted = 0;

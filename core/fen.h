@@ -5,8 +5,8 @@ namespace zq {
 
 // Sets up the position of a FEN text (placement, side, castling and
 // en-passant fields; the counters are not read). A position the engine
-// cannot hold is refused with "tellusererror Illegal position" and a new game.
-// Returns 1 when the text was accepted, 0 when it was refused.
+// cannot hold is refused and a new game set up in its place; nothing is
+// printed. Returns 1 when the text was accepted, 0 when it was refused.
 // keep_tables leaves the transposition table and the evaluation cache as
 // they are (the UCI loop sets up every position of a game afresh).
 int parse_fen(const char* text, bool keep_tables = false);

@@ -38,9 +38,7 @@ int test_mode = 0;
 int analyze_mode = 0;
 int ponder_enabled = 0;
 int force_mode = 0;
-int xboard_mode = 0;
 int pondering = 0;
-int uci_mode = 0;
 
 const char* square_name(int sq) {
   static char names[2][3];

@@ -117,9 +117,7 @@ extern int test_mode;             // 1 after a FEN set-up or a test run: no book
 extern int analyze_mode;          // 1 while the protocol's analysis runs
 extern int ponder_enabled;        // 1 when the engine thinks on the opponent's time
 extern int force_mode;            // 1 when moves are only recorded, never answered
-extern int xboard_mode;           // 1 once the protocol loop has taken over
 extern int pondering;             // 1 while a ponder search runs
-extern int uci_mode;              // 1 once the UCI loop has taken over
 
 constexpr int NO_TIME_LIMIT = 33554432;  // 0x2000000 ms: search to max_depth
 

@@ -10,7 +10,6 @@
 #include "search/memory.h"
 #include "search/search.h"
 #include "search/think.h"
-#include "ui/clock.h"
 
 namespace zq {
 

@@ -12,7 +12,6 @@
 #include "search/pruning.h"
 #include "search/think.h"
 #include "search/tt.h"
-#include "ui/clock.h"
 
 namespace zq {
 

@@ -1,24 +1,19 @@
 // The think driver: the two-move book, the legality pass, iterative
-// deepening with its own root move loop, the stopping rules, and the end of
-// the search in each mode.
+// deepening with its own root move loop, the stopping rules, and the result.
 #include "search/think.h"
 
-#include <cstdio>
-
-#include "core/board_display.h"
 #include "core/position.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/ordering.h"
+#include "search/clock.h"
 #include "search/memory.h"
 #include "search/report.h"
 #include "search/root.h"
 #include "search/search.h"
+#include "search/time_budget.h"
 #include "search/tt.h"
-#include "ui/clock.h"
-#include "ui/thinking.h"
-#include "ui/uci.h"
 
 namespace zq {
 
@@ -33,12 +28,14 @@ int first_root_move = 0;
 int unstable_best_move = 0;
 int best_move_changes[MAX_ITERATIONS + 2];
 int bench_mode = 0;
+ThinkHooks think_hooks = {};
 
 namespace {
 
 constexpr int WINDOW_BELOW = 40;  // an iteration's window reaches this far below the last result
 
 ShortMove best_line[MAX_PLY + 1];  // [k]: row 0 as it stood when the best move was last confirmed
+int best_line_depth = 0;           // iteration of best_line
 
 // Root move slot of the book move, or -1.
 int find_book_move(int m) {
@@ -86,6 +83,7 @@ void first_legal_to_front(int m) {
 }
 
 void save_best_line() {
+  best_line_depth = current_iteration;
   for (int k = 0; k <= MAX_PLY; k++) {
     best_line[k] = pv_table[0][k];
     if (pv_table[0][k].from == 0) break;
@@ -99,8 +97,12 @@ void restore_best_line() {
   }
 }
 
-// Thinking lines from iteration 6 on; a UCI interface wants every one.
-inline bool thinking_shown(int n) { return !bench_mode && (n > 5 || uci_mode); }
+// Best lines from iteration 6 on, unless the interface wants every one.
+inline bool thinking_shown(int n) { return !bench_mode && (n > 5 || think_hooks.short_iterations); }
+
+inline void report_best_line(int n, int score) {
+  if (think_hooks.best_line) think_hooks.best_line(n, score);
+}
 
 // Moves root slot i to the front, the slots before it moving up by one.
 void promote_to_front(int i) {
@@ -147,9 +149,9 @@ int iterate(int m, int legal, int depth_limit) {
     for (int i = 0; i < m; i++) {
       if (stop_search) break;
       pv_table[0][0].from = 0;
-      if (!xboard_mode && !uci_mode && !bench_mode) print_progress(i);
+      if (think_hooks.progress && !bench_mode) think_hooks.progress(i);
       if (alpha > 31899 && n > 8) {
-        print_thinking(n, alpha);
+        report_best_line(n, alpha);
         return alpha;
       }
       if (move_list[i].score == SCORE_PICKED) continue;
@@ -182,9 +184,7 @@ int iterate(int m, int legal, int depth_limit) {
         }
         update_pv(0);
         save_best_line();
-        if (thinking_shown(n)) print_thinking(n, alpha);
-        // UCI GUIs expect a line for every iteration, the short ones too.
-        if (uci_mode && n <= 5 && !stop_search) uci_report(n, alpha);
+        if (thinking_shown(n)) report_best_line(n, alpha);
         if (alpha > MATE_BOUND) return alpha;
         continue;
       }
@@ -198,7 +198,7 @@ int iterate(int m, int legal, int depth_limit) {
         beta = w + 1;
         update_pv(i);
         save_best_line();
-        if (thinking_shown(n)) print_thinking(n, w);
+        if (thinking_shown(n)) report_best_line(n, w);
         promote_to_front(i);
         best_move_changes[n]++;
         if (n >= 4) stable = false;
@@ -209,7 +209,7 @@ int iterate(int m, int legal, int depth_limit) {
       }
     }
 
-    if (uci_mode && !stop_search) uci_report(n, alpha);
+    if (think_hooks.iteration_finished && !stop_search) think_hooks.iteration_finished(n, alpha);
     current_iteration++;
     if (current_iteration > depth_limit) return alpha;
     unstable_best_move = 0;
@@ -217,20 +217,10 @@ int iterate(int m, int legal, int depth_limit) {
   }
 }
 
-void report_record_full() {
-  // UCI runs with xboard_mode set too, so it is asked first.
-  if (uci_mode)
-    std::printf("info string game record full: the engine cannot move\n");
-  else if (xboard_mode)
-    std::printf("tellusererror Game record full: the engine cannot move\n");
-  else
-    std::printf("\nPartida demasiado larga: no juego mas jugadas\n");
-  std::fflush(stdout);
-}
-
-// One search of the current position. Returns 1 when a ponder search on the
-// opponent's time must follow.
-int think_once() {
+// One search of the current position.
+ThinkResult think_once() {
+  ThinkResult result{};
+  result.outcome = THINK_MOVE;
   tt_age++;
   stop_search = 0;
   search_start_ms = now_ms();
@@ -239,11 +229,12 @@ int think_once() {
   deadline_ms = search_start_ms + time_limit_ms;
   clear_move_memories();
   best_line[0].from = 0;
+  best_line_depth = 0;
 
   if (game_ply >= GAME_RECORD_LIMIT) {
     // The rest of the record is the search's working room.
-    if (!pondering && !analyze_mode && !bench_mode) report_record_full();
-    return 0;
+    result.outcome = THINK_RECORD_FULL;
+    return result;
   }
 
   move_start[0] = 0;
@@ -252,8 +243,8 @@ int think_once() {
   int book = find_book_move(m);
   const int legal = legality_pass(m);
   if (legal == 0) {
-    print_game_over();
-    return 0;
+    result.outcome = THINK_NO_LEGAL_MOVE;
+    return result;
   }
   if (book >= 0 && move_list[book].score == SCORE_PICKED) book = -1;
 
@@ -272,37 +263,44 @@ int think_once() {
   if (book >= 0) {
     move_list[0] = move_list[book];
     alpha = 0;
+    result.from_book = true;
   } else {
     first_legal_to_front(m);
     alpha = iterate(m, legal, depth_limit);
   }
   restore_best_line();
 
-  if (bench_mode) return 0;
-  if (uci_mode) {
-    if (!pondering && !analyze_mode) make_move(0);
-    return 0;
+  result.slot = 0;
+  result.score = alpha;
+  result.depth = best_line_depth;
+  const Move& best = move_list[0];
+  if (pv_table[0][0].from == best.from && pv_table[0][0].to == best.to && pv_table[0][1].from != 0)
+    result.ponder = pv_table[0][1];
+  if (alpha > 31969) {
+    result.announcement = MATE_SCORE - alpha <= 2 ? ANNOUNCE_CHECKMATE : ANNOUNCE_MATE_IN;
+    result.mate_moves = (31998 - alpha) / 2;
   }
-  if (!xboard_mode) {
-    print_final_report(alpha);
-    if (!test_mode) print_board();
-    return 0;
-  }
-  if (pondering || analyze_mode) return 0;
-  print_move(0);
-  make_move(0);
-  if (ponder_enabled == 1 && moves_to_go > 2) {
-    pondering = 1;
-    return 1;
-  }
-  return 0;
+  return result;
 }
 
 }  // namespace
 
-void think() {
-  while (think_once()) {
-  }
+ThinkResult think() {
+  const ThinkResult result = think_once();
+  if (!bench_mode && think_hooks.final_report) think_hooks.final_report(result);
+  return result;
+}
+
+int poll_interrupt() {
+  if (bench_mode) return 0;
+  const int64_t now = now_ms();
+  if (think_hooks.poll && think_hooks.poll(now < deadline_ms)) return 1;
+  // Read again: the input may have moved the deadline (a ponder hit).
+  if (now < deadline_ms) return 0;
+  return deadline_stop(now, deadline_ms, time_limit_ms, pondering != 0, moves_to_go, first_root_move != 0,
+                       unstable_best_move != 0)
+             ? 1
+             : 0;
 }
 
 }  // namespace zq

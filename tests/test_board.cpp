@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/board_display.h"
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "search/tt.h"
 #include "tests/engine_fixture.h"
+#include "ui/board_display.h"
+#include "ui/protocol.h"
 
 namespace zq {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(StartUp, NewGameState) {
   moves_to_go = 7;
   engine_side = WHITE;
   analyze_mode = ponder_enabled = force_mode = 1;
-  xboard_mode = 1;
+  set_protocol(Protocol::CECP);
   free_tables();
   init_engine();
 
@@ -156,8 +157,8 @@ TEST_F(StartUp, NewGameState) {
   EXPECT_EQ(analyze_mode, 0);
   EXPECT_EQ(ponder_enabled, 0);
   EXPECT_EQ(force_mode, 0);
-  EXPECT_EQ(xboard_mode, 1);  // a new game leaves the protocol mode alone
-  xboard_mode = 0;
+  EXPECT_EQ(protocol, Protocol::CECP);  // a new game leaves the protocol mode alone
+  set_protocol(Protocol::CONSOLE);
   EXPECT_EQ(tt_age, 0);
   ASSERT_NE(tt, nullptr);
   EXPECT_EQ(tt_entries, 6710886u);
@@ -187,12 +188,9 @@ TEST_F(StartUp, DiagramOfTheStartPosition) {
   expect += "     a   b   c   d   e   f   g   h \n\n";
   EXPECT_EQ(diagram(), expect + " BLANCAS JUEGAN \n");
 
-  // With Black to move the last line says so; in protocol mode there is none.
+  // With Black to move the last line says so.
   side = BLACK;
   EXPECT_EQ(diagram(), expect + " NEGRAS JUEGAN  \n");
-  xboard_mode = 1;
-  EXPECT_EQ(diagram(), expect);
-  xboard_mode = 0;
 }
 
 TEST_F(StartUp, DiagramShowsOnlyThePlayingSquares) {

@@ -135,7 +135,8 @@ TEST_F(Fen, RefusedPositionsGiveANewGame) {
   for (const char* fen : refused) {
     parse_fen("4k3/8/8/8/8/8/8/4K3 b - -");  // something else first
     int accepted = -1;
-    EXPECT_EQ(set_up(fen, &accepted), "tellusererror Illegal position\n") << fen;
+    // The set-up prints nothing: the interface words the refusal.
+    EXPECT_EQ(set_up(fen, &accepted), "") << fen;
     EXPECT_EQ(accepted, 0) << fen;
     EXPECT_EQ(std::memcmp(board, start_position, sizeof board), 0) << fen;
     EXPECT_EQ(side, WHITE) << fen;

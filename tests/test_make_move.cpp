@@ -17,6 +17,8 @@
 #include "tests/engine_fixture.h"
 #include "ui/move_text.h"
 #include "ui/perft.h"
+#include "ui/protocol.h"
+#include "ui/refusals.h"
 
 namespace zq {
 namespace {
@@ -142,7 +144,7 @@ int find_move(const char* text) {
 bool play(const char* text) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%s", text);
-  return parse_move(buf) == 1;
+  return static_cast<bool>(parse_move(buf));
 }
 
 // Takes back one move of the game record.
@@ -317,7 +319,9 @@ std::string captured_parse(const char* text, int* result) {
   char buf[128];
   std::snprintf(buf, sizeof buf, "%s", text);
   ::testing::internal::CaptureStdout();
-  *result = parse_move(buf);
+  const MoveTextResult r = parse_move(buf);
+  say_move_refusal(r);  // worded as the interface words it
+  *result = r ? 1 : 0;
   std::fflush(stdout);
   return ::testing::internal::GetCapturedStdout();
 }
@@ -328,7 +332,7 @@ TEST_F(MoveText, CoordinatesAnyCaseAndTrailingText) {
     init_engine();
     char buf[32];
     std::snprintf(buf, sizeof buf, "%s", text);
-    ASSERT_EQ(parse_move(buf), 1) << text;
+    ASSERT_TRUE(parse_move(buf)) << text;
     EXPECT_EQ(board[E4], PAWN) << text;
     EXPECT_EQ(game_ply, 1);
     EXPECT_EQ(ply, 1);
@@ -398,10 +402,10 @@ TEST_F(MoveText, RecordLimitRefusesFurtherMoves) {
   EXPECT_EQ(r, 0);
   EXPECT_EQ(said, "\nPartida demasiado larga: no se admiten mas jugadas\n");
   EXPECT_TRUE(same_state(before, snapshot()));
-  xboard_mode = 1;
+  set_protocol(Protocol::CECP);
   EXPECT_EQ(captured_parse(shuffle[GAME_RECORD_LIMIT % 4], &r),
             "tellusererror Game record full: no further moves accepted\n");
-  xboard_mode = 0;
+  set_protocol(Protocol::CONSOLE);
   EXPECT_EQ(r, 0);
   take_back();
   EXPECT_TRUE(play(shuffle[(GAME_RECORD_LIMIT - 1) % 4]));

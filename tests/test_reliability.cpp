@@ -78,9 +78,9 @@ class LongGames : public EngineTest {
     std::snprintf(text, sizeof text, "%s", move.c_str());
     if (move.size() < 4 || move.size() > 5) return false;
     testing::internal::CaptureStdout();
-    const int made = parse_move(text);
+    const bool made = static_cast<bool>(parse_move(text));
     testing::internal::GetCapturedStdout();
-    return made == 1;
+    return made;
   }
   // Legal moves of the followed position.
   static int legal_moves() {

@@ -14,6 +14,7 @@
 #include "moves/movegen.h"
 #include "search/memory.h"
 #include "search/think.h"
+#include "ui/protocol.h"
 
 namespace zq {
 namespace search_test {
@@ -23,7 +24,7 @@ inline void set_position(const char* fen, int depth = 60) {
   ASSERT_EQ(parse_fen(fen), 1) << fen;
   max_depth = depth;
   time_limit_ms = NO_TIME_LIMIT;
-  xboard_mode = 0;
+  set_protocol(Protocol::CONSOLE);
   analyze_mode = 0;
   pondering = 0;
   ponder_enabled = 0;

@@ -8,9 +8,13 @@
 #include "search/search.h"
 #include "tests/engine_fixture.h"
 #include "tests/test_search_util.h"
+#include "search/clock.h"
 #include "ui/clock.h"
+#include "ui/console.h"
 #include "ui/input.h"
+#include "ui/protocol.h"
 #include "ui/thinking.h"
+#include "ui/xboard.h"
 
 namespace zq {
 namespace {
@@ -28,7 +32,7 @@ class Think : public EngineTest {
     saved_stdin_ = dup(0);
     dup2(input_pipe_[0], 0);
     input_reset();
-    xboard_mode = 0;
+    set_protocol(Protocol::CONSOLE);
     analyze_mode = 0;
     pondering = 0;
     ponder_enabled = 0;
@@ -40,13 +44,14 @@ class Think : public EngineTest {
     close(input_pipe_[0]);
     close(input_pipe_[1]);
     input_reset();
-    xboard_mode = 0;
+    set_protocol(Protocol::CONSOLE);
     pondering = 0;
     ponder_enabled = 0;
   }
-  // think() on the current position; its output.
+  // The loop's turn on the current position (think, then the move played
+  // as the running interface plays it); its output.
   std::string run() {
-    return capture_stdout([] { think(); });
+    return capture_stdout([] { protocol == Protocol::CECP ? xboard_think() : console_think(); });
   }
   // The move the last think played, as "e2e4".
   std::string last_move() {
@@ -100,7 +105,7 @@ TEST_F(Think, NoBookAfterASetUp) {
 }
 
 TEST_F(Think, ProtocolBookMoveLine) {
-  xboard_mode = 1;
+  set_protocol(Protocol::CECP);
   const std::string out = run();
   EXPECT_EQ(out, "move d2d4  \n");
 }
@@ -146,7 +151,7 @@ TEST_F(Think, StalemateMessages) {
   std::string out = run();
   EXPECT_EQ(out, "\n TABLAS AHOGADO!!...\n");
   EXPECT_EQ(game_ply, 0);
-  xboard_mode = 1;
+  set_protocol(Protocol::CECP);
   out = run();
   EXPECT_EQ(out, "1/2-1/2 {Stalemate}\n");
 }
@@ -156,7 +161,7 @@ TEST_F(Think, MateMessages) {
   std::string out = run();
   EXPECT_EQ(out, "\n MATE!!...\n");
   EXPECT_EQ(game_ply, 0);
-  xboard_mode = 1;
+  set_protocol(Protocol::CECP);
   out = run();
   EXPECT_EQ(out, "");
 }
@@ -225,7 +230,7 @@ TEST_F(Think, ThinkingLinesFromIterationSix) {
 
 TEST_F(Think, ProtocolSearchPlaysAndPonders) {
   set_position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", 6);
-  xboard_mode = 1;
+  set_protocol(Protocol::CECP);
   ponder_enabled = 1;
   moves_to_go = 20;
   const std::string out = run();
@@ -241,7 +246,7 @@ TEST_F(Think, ProtocolSearchPlaysAndPonders) {
 
 TEST_F(Think, AnalysisPlaysNothing) {
   set_position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", 6);
-  xboard_mode = 1;
+  set_protocol(Protocol::CECP);
   analyze_mode = 1;
   const std::string out = run();
   analyze_mode = 0;
@@ -268,7 +273,7 @@ class Printing : public Think {
 };
 
 TEST_F(Printing, ProtocolThinkingLine) {
-  xboard_mode = 1;
+  set_protocol(Protocol::CECP);
   stop_search = 0;
   nodes = 1830211;
   search_start_ms = now_ms() - 4120;
@@ -280,7 +285,7 @@ TEST_F(Printing, ProtocolThinkingLine) {
 }
 
 TEST_F(Printing, ProtocolThinkingLineShowsTwelveMoves) {
-  xboard_mode = 1;
+  set_protocol(Protocol::CECP);
   stop_search = 0;
   nodes = 5;
   search_start_ms = now_ms();
@@ -313,7 +318,7 @@ TEST_F(Printing, ConsoleRateInTheFirstSecondIsTheNodeCount) {
 }
 
 TEST_F(Printing, EmptyVariationAndStoppedSearch) {
-  xboard_mode = 1;
+  set_protocol(Protocol::CECP);
   stop_search = 0;
   nodes = 9;
   search_start_ms = now_ms();
@@ -321,7 +326,7 @@ TEST_F(Printing, EmptyVariationAndStoppedSearch) {
   EXPECT_EQ(capture_stdout([] { print_thinking(2, 1); }), "2      1 0 9    \n");
   stop_search = 1;
   EXPECT_EQ(capture_stdout([] { print_thinking(2, 1); }), "\n");
-  xboard_mode = 0;
+  set_protocol(Protocol::CONSOLE);
   EXPECT_EQ(capture_stdout([] { print_thinking(2, 1); }), "\n");
   stop_search = 0;
 }
@@ -336,10 +341,10 @@ TEST_F(Printing, Moves) {
   ASSERT_GE(castle, 0);
   EXPECT_EQ(capture_stdout([&] { print_move(knight); }), "Pe7-e8C");
   EXPECT_EQ(capture_stdout([&] { print_move(castle); }), "Re1-g1");
-  xboard_mode = 1;
+  set_protocol(Protocol::CECP);
   EXPECT_EQ(capture_stdout([&] { print_move(queen); }), "move e7e8q  \n");
   EXPECT_EQ(capture_stdout([&] { print_move(knight); }), "move e7e8n  \n");
-  xboard_mode = 0;
+  set_protocol(Protocol::CONSOLE);
   set_position("r3k3/1P6/8/8/8/8/8/4K3 w - -");
   const int capture = find_move("b7", "a8", QUEEN);
   ASSERT_GE(capture, 0);

@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/session.h"
 
@@ -186,6 +188,68 @@ TEST(Uci, NoLegalMoveAnswersNullMove) {
   EXPECT_EQ(u.bestmove_after("go depth 3"), "bestmove 0000");
   u.s.send("position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");  // mated
   EXPECT_EQ(u.bestmove_after("go movetime 100"), "bestmove 0000");
+}
+
+// Every "info" line of a search says something new: no line repeats the one
+// before it, nor its depth, score and principal variation with other counts.
+TEST(Uci, NoInfoLineIsRepeated) {
+  Uci u;
+  u.s.send("position startpos moves e2e4 e7e5");
+  const std::string best = u.bestmove_after("go depth 9");
+  std::vector<std::string> lines, gists;
+  std::istringstream out(u.s.since_mark());
+  // The line without its counts: " time T nodes N nps S" runs up to " pv".
+  auto gist = [](const std::string& line) {
+    const size_t from = line.find(" time ");
+    const size_t to = line.find(" pv", from);
+    return line.substr(0, from) + (to == std::string::npos ? "" : line.substr(to));
+  };
+  std::string previous;
+  for (std::string line; std::getline(out, line); previous = line) {
+    EXPECT_NE(line, previous) << u.s.since_mark();
+    if (line.rfind("info depth", 0) != 0) continue;
+    lines.push_back(line);
+    gists.push_back(gist(line));
+  }
+  ASSERT_GE(lines.size(), 9u) << u.s.since_mark();
+  for (size_t i = 1; i < lines.size(); i++) {
+    EXPECT_NE(lines[i], lines[i - 1]) << u.s.since_mark();
+    EXPECT_NE(gists[i], gists[i - 1]) << u.s.since_mark();
+  }
+  EXPECT_EQ(lines.front().rfind("info depth 1 ", 0), 0u) << lines.front();
+  EXPECT_NE(lines.back().find("info depth 9 "), std::string::npos) << lines.back();
+  // The board is the GUI's: the search leaves it as the position set it.
+  u.s.send("position startpos moves e2e4 e7e5");
+  EXPECT_EQ(u.bestmove_after("go depth 9").substr(0, 13), best.substr(0, 13));
+}
+
+// With --debug-budget every "go" says the budget it chose, as an "info
+// string"; without it there is no such line.
+TEST(Uci, DebugBudgetLine) {
+  struct Case {
+    const char* go;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"go wtime 6000 btime 3000", "info string budget 300 ms moves_to_go 20\n"},
+      {"go wtime 10000 btime 10000 movestogo 10", "info string budget 1000 ms moves_to_go 10\n"},
+      {"go wtime 5000 btime 5000 movestogo 3", "info string budget 1333 ms moves_to_go 3\n"},
+      {"go movetime 200", "info string budget 200 ms moves_to_go 20\n"},
+  };
+  Session s(Session::PIPES, "--debug-budget");
+  s.send("uci");
+  ASSERT_TRUE(s.wait_for("uciok"));
+  for (const Case& c : cases) {
+    s.send("position startpos moves d2d4 d7d5");
+    s.mark();
+    s.send(c.go);
+    ASSERT_TRUE(s.wait_for("bestmove", 20000)) << c.go;
+    EXPECT_EQ(s.since_mark().rfind(c.line, 0), 0u) << c.go << "\n" << s.since_mark();
+  }
+  Uci plain;
+  plain.s.send("position startpos moves d2d4 d7d5");
+  plain.bestmove_after("go wtime 6000 btime 3000");
+  EXPECT_EQ(plain.count("budget"), 0);
 }
 
 }  // namespace

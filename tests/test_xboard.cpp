@@ -102,4 +102,28 @@ TEST(Xboard, ForceUndoRemoveAndSetboardKeepTheGuisPosition) {
   }
 }
 
+// With --debug-budget the search of each move is announced with its budget
+// as a comment line; without it there is none.
+TEST(Xboard, DebugBudgetLine) {
+  for (const bool debug : {true, false}) {
+    Session s(Session::PIPES, debug ? "--debug-budget" : "");
+    s.send("xboard");
+    s.send("protover 2");
+    ASSERT_TRUE(s.wait_for("done=1\n"));
+    s.send("new");
+    s.send("level 40 5 0");
+    s.send("time 30000");
+    s.send("otim 30000");
+    s.mark();
+    s.send("e2e4");
+    ASSERT_TRUE(s.wait_for("move "));
+    if (debug)
+      EXPECT_EQ(s.since_mark().rfind("# budget 10000 ms moves_to_go 40\nmove e7e5", 0), 0u) << s.since_mark();
+    else
+      EXPECT_EQ(s.since_mark().find("budget"), std::string::npos) << s.since_mark();
+    s.send("quit");
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
+}
+
 }  // namespace

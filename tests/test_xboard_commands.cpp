@@ -10,6 +10,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "tests/engine_fixture.h"
+#include "ui/protocol.h"
 #include "ui/xboard.h"
 
 namespace zq {
@@ -19,10 +20,10 @@ class XboardCommands : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    xboard_mode = 1;
+    set_protocol(Protocol::CECP);
   }
   void TearDown() override {
-    xboard_mode = 0;
+    set_protocol(Protocol::CONSOLE);
     free_tables();
     init_engine();
   }

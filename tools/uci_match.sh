@@ -25,9 +25,13 @@ done
 
 rm -f "$OUT/games.pgn" "$OUT/xboard.debug" "$OUT/xboard.log"
 mkdir -p "$OUT/home"
+# The engine announces each move's budget (--debug-budget) for the budget
+# check below; a wrapper keeps the option out of the GUI's engine command.
+printf '#!/bin/sh\nexec "%s" --debug-budget "$@"\n' "$ENGINE" > "$OUT/zanquira-budget"
+chmod +x "$OUT/zanquira-budget"
 
 HOME="$OUT/home" PATH="/usr/games:$PATH" xvfb-run -a -s "-screen 0 1280x1024x24" /usr/games/xboard \
-  -fcp "$ENGINE" -fd "$OUT" -fn "Zanquira II (UCI)" -fUCI \
+  -fcp "$OUT/zanquira-budget" -fd "$OUT" -fn "Zanquira II (UCI)" -fUCI \
   -adapterCommand "polyglot -noini -log true -lf \"$OUT/polyglot.log\" -ec \"%fcp\" -ed \"%fd\"" \
   -scp "$OPPONENT" -sd "$OUT" \
   -mg "$GAMES" -tc 1 -mps 40 \

@@ -25,10 +25,14 @@ done
 
 rm -f "$OUT/games.pgn" "$OUT/xboard.debug" "$OUT/xboard.log"
 mkdir -p "$OUT/home"
+# The engine announces each move's budget (--debug-budget) for the report;
+# a wrapper keeps the option out of the GUI's engine command.
+printf '#!/bin/sh\nexec "%s" --debug-budget "$@"\n' "$ENGINE" > "$OUT/zanquira-budget"
+chmod +x "$OUT/zanquira-budget"
 
 # A private HOME keeps xboard's saved settings out of the user's.
 HOME="$OUT/home" xvfb-run -a -s "-screen 0 1280x1024x24" /usr/games/xboard \
-  -fcp "$ENGINE" -fd "$OUT" -fn "Zanquira II" \
+  -fcp "$OUT/zanquira-budget" -fd "$OUT" -fn "Zanquira II" \
   -scp "$OPPONENT" -sd "$OUT" \
   -mg "$GAMES" -tc 1 -mps 40 -ponder \
   -autoCallFlag true -testClaims true -checkMates true -materialDraws true \

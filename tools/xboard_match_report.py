@@ -6,8 +6,10 @@
 From the PGN: each game's result and how it ended, and Zanquira's score.
 From xboard's debug record (every line to and from the engines, stamped in
 milliseconds): protocol errors, and for each of Zanquira's moves the time
-it took against the budget its clock rule gives (40 moves per control), and
-depth and nodes per second of its last thinking line. Middle game: moves 10
+it took against the budget it announced (the engine runs with
+--debug-budget: "# budget B ms moves_to_go M", or the same words in an
+"info string" passed on by a UCI adapter), and depth and nodes per second
+of its last thinking line. Middle game: moves 10
 to 30 of each game.
 """
 import re
@@ -32,19 +34,8 @@ def read_games(path):
     return games
 
 
-def budget_ms(t_ms, mps_state, game_ply, white):
-    """The engine's clock rule under "level 40 ..."; returns (budget, may_extend)."""
-    mtg = mps_state[0] - game_ply // 2 - (1 if white else 0)
-    while mtg < 0:
-        mps_state[0] += 40
-        mtg += 40
-    if mtg == 0:
-        mps_state[0] += 40
-        return t_ms // 36, True
-    if mtg <= 3:
-        spend = t_ms - 1000 if t_ms >= 2000 else t_ms - t_ms // 2
-        return max(1, min(spend // mtg, t_ms - min(1000, t_ms // 2))), False
-    return t_ms // min(mtg, 30), mtg > 4
+BUDGET_RE = re.compile(r"budget (\d+) ms moves_to_go (-?\d+)")
+NO_TIME_LIMIT = 33554432
 
 
 def read_debug(path):
@@ -65,7 +56,7 @@ def read_debug(path):
             if text == "xboard":  # the engine is started anew for every game
                 game += 1
             if text == "new":
-                state = {"ply": 0, "mps": [40], "clock": None, "sent": stamp, "white": None, "last": None}
+                state = {"ply": 0, "clock": None, "sent": stamp, "white": None, "last": None, "budget": None}
                 continue
             if state is None:
                 continue
@@ -84,6 +75,13 @@ def read_debug(path):
                 continue
             if text.startswith("Error") or text.startswith("Illegal"):
                 errors.append(f"game {game}: {text}")
+            announced = BUDGET_RE.search(text)
+            if announced:
+                # The poll may lend a second budget unless four moves or
+                # fewer remain to the control.
+                b, mtg = int(announced.group(1)), int(announced.group(2))
+                state["budget"] = None if b >= NO_TIME_LIMIT else (b, mtg > 4)
+                continue
             t = think_re.match(text)
             if t:
                 state["last"] = (int(t.group(1)), int(t.group(3)), int(t.group(4)))
@@ -91,9 +89,8 @@ def read_debug(path):
                 if state["white"] is None:
                     state["white"] = state["ply"] % 2 == 0
                 used = stamp - state["sent"]
-                budget, extend = (None, None)
-                if state["clock"] is not None:
-                    budget, extend = budget_ms(state["clock"], state["mps"], state["ply"], state["white"])
+                budget, extend = state["budget"] or (None, None)
+                state["budget"] = None
                 depth = nps = None
                 if state["last"]:
                     depth, cs, nodes = state["last"]

@@ -11,9 +11,10 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
+#include "search/clock.h"
 #include "search/memory.h"
 #include "search/think.h"
-#include "ui/clock.h"
+#include "ui/refusals.h"
 
 namespace zq {
 
@@ -82,6 +83,7 @@ int bench_tool(int argc, char** argv) {
   int64_t elapsed = 0;
   for (int i = 0; i < BENCH_POSITIONS; i++) {
     if (!parse_fen(bench_positions[i])) {
+      say_illegal_position();
       std::fprintf(stderr, "bench position %d refused: %s\n", i + 1, bench_positions[i]);
       return 1;
     }

@@ -1,15 +1,12 @@
-// The clock, the time-control memory and the search's poll of the clock and
-// the input.
+// The time-control memory and the search's input polls of the console and
+// the CECP loop.
 #include "ui/clock.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "core/position.h"
-#include "search/think.h"
 #include "ui/input.h"
-#include "ui/uci.h"
 
 namespace zq {
 
@@ -18,13 +15,7 @@ int protocol_mps = 0;
 int protocol_increment_ms = 0;
 int own_time_cs = 0;
 int opponent_time_ms = 0;
-
-int64_t now_ms() {
-  // Monotonic: a wall-clock step or a wrap of a 32-bit count can neither
-  // end a search at once nor let it run forever.
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+int debug_budget = 0;
 
 void reset_time_control() {
   level_mps = protocol_mps = protocol_increment_ms = own_time_cs = opponent_time_ms = 0;
@@ -47,32 +38,15 @@ int protocol_input() {
   return !std::strcmp(word, "?") || !std::strcmp(word, "exit") ? 1 : 0;
 }
 
-// Past the deadline: how much longer the search may run.
-int deadline_rules(int64_t now) {
-  const int64_t limit = time_limit_ms;
-  if (pondering) return now >= deadline_ms + 2 * limit ? 1 : 0;  // a ponder search may use three budgets
-  if (moves_to_go <= 4) return 1;                                 // no time to lend near a control
-  if (first_root_move && !unstable_best_move) return 1;           // the best move stands: play it
-  return now >= deadline_ms + limit ? 1 : 0;                      // alternatives get a second budget
-}
-
 }  // namespace
 
-int poll_interrupt() {
-  if (bench_mode) return 0;
-  const int64_t now = now_ms();
-  if (uci_mode) {
-    if (uci_poll_input()) return 1;
-    return now < deadline_ms ? 0 : deadline_rules(now);
-  }
-  if (now < deadline_ms) {
-    if (xboard_mode) return protocol_input();
-    return input_key_pressed() ? 1 : 0;
-  }
+int console_poll(bool before_deadline) { return before_deadline && input_key_pressed() ? 1 : 0; }
+
+int cecp_poll(bool before_deadline) {
+  if (before_deadline) return protocol_input();
   // A ponder search past its deadline still ends at the opponent's move:
   // the engine's own clock is running.
-  if (xboard_mode && pondering && input_line_ready()) return 1;
-  return deadline_rules(now);
+  return pondering && input_line_ready() ? 1 : 0;
 }
 
 }  // namespace zq

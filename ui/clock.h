@@ -1,4 +1,4 @@
-// The clock, the protocol's time budget and the input poll.
+// The protocol's time-control memory and the search's input polls.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +10,16 @@ extern int protocol_mps;           // moves per control, raised by level_mps at 
 extern int protocol_increment_ms;  // increment of the last "level", milliseconds
 extern int own_time_cs;            // engine's clock from the last "time", centiseconds
 extern int opponent_time_ms;       // opponent's clock from the last "otim", milliseconds
+extern int debug_budget;           // 1 with --debug-budget: each move's budget is printed before its search
 
-// Milliseconds of a monotonic clock.
-int64_t now_ms();
 // Zeroes the time-control memory (entry to the protocol loop).
 void reset_time_control();
-// 1 when the running search must stop (time spent, or input demands it).
-int poll_interrupt();
+// The console's input poll: a key pressed before the deadline stops the
+// search.
+int console_poll(bool before_deadline);
+// The CECP input poll: before the deadline a waiting line is read ("?" and
+// "exit" stop, the rest is dropped) or, pondering, left to the loop and
+// stops; past it, only a ponder search stops at a waiting line.
+int cecp_poll(bool before_deadline);
 
 }  // namespace zq

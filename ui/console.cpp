@@ -5,14 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/board_display.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "moves/make_move.h"
 #include "search/think.h"
+#include "ui/board_display.h"
 #include "ui/clock.h"
 #include "ui/input.h"
 #include "ui/move_text.h"
+#include "ui/protocol.h"
+#include "ui/refusals.h"
 #include "ui/test_suite.h"
 #include "ui/uci.h"
 #include "ui/xboard.h"
@@ -95,7 +97,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
   next_line = reader;
   upper_case(line);
   if (!std::strcmp(line, "XBOARD")) {
-    xboard_mode = 1;
+    set_protocol(Protocol::CECP);
     force_mode = 0;
     reset_time_control();
     return CONSOLE_XBOARD;
@@ -123,7 +125,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
     change_side();
   } else if (!std::strcmp(line, "GO")) {
     force_mode = 0;
-    think();
+    console_think();
   } else if (!std::strcmp(line, "AUTO")) {
     auto_play();
   } else if (!std::strcmp(line, "DOS")) {
@@ -131,16 +133,25 @@ ConsoleResult console_command(char* line, LineReader reader) {
     std::printf(force_mode ? " Jugador-Jugador SI" : " Jugador-Jugador NO");
   } else if (!std::strcmp(line, "N")) {
     if (!level_dialogue()) return CONSOLE_END_OF_INPUT;
-  } else if (!parse_move(line)) {
+  } else if (const MoveTextResult r = parse_move(line); !r) {
+    say_move_refusal(r);
     std::printf("Jugada ilegal o Comando no reconocido\n");
   } else if (!force_mode) {
     print_board();
-    think();
+    console_think();
   }
   return CONSOLE_CONTINUE;
 }
 
+void console_think() {
+  const ThinkResult result = think();
+  if (result.outcome != THINK_MOVE || bench_mode) return;
+  make_move(result.slot);
+  if (!test_mode) print_board();
+}
+
 void console_loop() {
+  set_protocol(Protocol::CONSOLE);
   char line[CONSOLE_LINE];
   for (;;) {
     std::printf("%s", "Su jugada: ");

@@ -23,6 +23,10 @@ using LineReader = bool (*)(char* buf, size_t size);
 // entering the protocol are left to the caller.
 ConsoleResult console_command(char* line, LineReader reader);
 
+// Thinks on the current position and, when a move was chosen, plays it and
+// shows the board (not after a set-up): the console's turn.
+void console_think();
+
 // Reads one line of standard input into buf (at most size - 1 characters,
 // without the newline); the rest of a longer line is read and dropped.
 // Returns false at end of input.

@@ -6,6 +6,7 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "eval/evaluate.h"
+#include "ui/refusals.h"
 
 namespace zq {
 
@@ -17,7 +18,10 @@ int eval_tool(int argc, char** argv) {
       if (i > 1) fen += ' ';
       fen += argv[i];
     }
-    if (!parse_fen(fen.c_str())) return 2;
+    if (!parse_fen(fen.c_str())) {
+      say_illegal_position();
+      return 2;
+    }
   }
   const int score = evaluate(-32000, 32000);
   std::printf("eval: %d (%s)\n", score, last_eval_path);

@@ -2,15 +2,23 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/board_display.h"
 #include "core/init.h"
+#include "ui/board_display.h"
 #include "ui/console.h"
 #include "ui/bench_tool.h"
+#include "ui/clock.h"
 #include "ui/eval_tool.h"
 #include "ui/perft.h"
 
 int main(int argc, char** argv) {
   using namespace zq;
+  // "--debug-budget" before the rest: a line with the time budget of every
+  // move the protocols think on.
+  if (argc >= 2 && !std::strcmp(argv[1], "--debug-budget")) {
+    debug_budget = 1;
+    argc--;
+    argv++;
+  }
   if (argc >= 2) {
     if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "eval")) return eval_tool(argc - 1, argv + 1);

@@ -1,7 +1,6 @@
 #include "ui/move_text.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "core/position.h"
 #include "moves/attacks.h"
@@ -21,23 +20,16 @@ int square_of(char file, char rank) {
 
 int record_full() { return game_ply >= GAME_RECORD_LIMIT ? 1 : 0; }
 
-int parse_move(char* text) {
+MoveTextResult parse_move(char* text) {
+  const MoveTextResult not_a_move{MOVE_NOT_A_MOVE, 0, 0};
   int len = 0;
   for (char* c = text; *c; c++, len++) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-  if (len < 4) return 0;
-  if (record_full()) {
-    // The record must keep room for the search line below the game.
-    if (uci_mode)
-      std::printf("info string Game record full: no further moves accepted\n");
-    else if (xboard_mode)
-      std::printf("tellusererror Game record full: no further moves accepted\n");
-    else
-      std::printf("\nPartida demasiado larga: no se admiten mas jugadas\n");
-    return 0;
-  }
+  if (len < 4) return not_a_move;
+  // The record must keep room for the search line below the game.
+  if (record_full()) return MoveTextResult{MOVE_RECORD_FULL, 0, 0};
   const int from = square_of(text[0], text[1]);
   const int to = square_of(text[2], text[3]);
-  if (from == 0 || to == 0) return 0;
+  if (from == 0 || to == 0) return not_a_move;
 
   ply = 0;
   move_start[0] = 0;
@@ -49,7 +41,7 @@ int parse_move(char* text) {
       break;
     }
   }
-  if (index < 0) return 0;
+  if (index < 0) return not_a_move;
   if (move_list[index].promotion != 0) {
     switch (text[4]) {
       case 'R': case 'T': index += 1; break;
@@ -62,12 +54,9 @@ int parse_move(char* text) {
   const int mover_king = side == BLACK ? white_king_sq : black_king_sq;
   const int attacked = side == BLACK ? is_attacked(white_king_sq, BLACK) : is_attacked_by_white(black_king_sq);
   // Kings side by side are as illegal as a king in check.
-  if (attacked != 1 && move_was_legal()) return 1;
-  if (!uci_mode)
-    std::printf(side == BLACK ? "\nRey blanco en %s en jaque\n" : "\nRey negro en %s en jaque\n",
-                square_name(mover_king));
+  if (attacked != 1 && move_was_legal()) return MoveTextResult{MOVE_MADE, 0, 0};
   unmake_move();
-  return 0;
+  return MoveTextResult{MOVE_KING_IN_CHECK, side, mover_king};
 }
 
 }  // namespace zq

@@ -13,7 +13,8 @@
 #include "moves/legality.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
-#include "ui/clock.h"
+#include "search/clock.h"
+#include "ui/refusals.h"
 
 namespace zq {
 
@@ -64,7 +65,10 @@ int perft_tool(int argc, char** argv) {
       if (i > 2) fen += ' ';
       fen += argv[i];
     }
-    if (!parse_fen(fen.c_str())) return 2;
+    if (!parse_fen(fen.c_str())) {
+      say_illegal_position();
+      return 2;
+    }
   }
 
   const int64_t start = now_ms();

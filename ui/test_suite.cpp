@@ -4,11 +4,13 @@
 
 #include <cstdio>
 
-#include "core/board_display.h"
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "search/think.h"
+#include "ui/board_display.h"
+#include "ui/console.h"
+#include "ui/refusals.h"
 
 namespace zq {
 
@@ -52,16 +54,16 @@ void run_test_suite() {
   max_depth = 64;
   for (const TestPosition& t : test_positions) {
     std::puts(t.label);
-    parse_fen(t.fen);
+    if (!parse_fen(t.fen)) say_illegal_position();
     print_board();
     clear_hash_tables();
-    think();
+    console_think();
   }
 }
 
 void auto_play() {
   force_mode = 0;
-  for (int i = 0; i < 30; i++) think();
+  for (int i = 0; i < 30; i++) console_think();
 }
 
 }  // namespace zq

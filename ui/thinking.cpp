@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "core/position.h"
+#include "search/clock.h"
 #include "search/memory.h"
 #include "search/think.h"
-#include "ui/clock.h"
-#include "ui/uci.h"
+#include "ui/protocol.h"
 
 namespace zq {
 
@@ -25,7 +25,7 @@ inline char letter(const char* letters, int kind) { return kind >= 0 && kind <= 
 
 void print_move(int index) {
   const Move& m = move_list[index];
-  if (xboard_mode) {
+  if (protocol != Protocol::CONSOLE) {
     std::printf("move %s", square_name(m.from));
     std::printf("%s", square_name(m.to));
     if (m.promotion) std::printf("%c", letter(promotion_letters, m.promotion));
@@ -39,16 +39,12 @@ void print_move(int index) {
 }
 
 void print_thinking(int depth, int score) {
-  if (uci_mode) {
-    if (!stop_search) uci_report(depth, score);
-    return;
-  }
   if (stop_search) {
     std::printf("\n");
     return;
   }
   const int64_t elapsed = now_ms() - search_start_ms;
-  if (xboard_mode) {
+  if (protocol != Protocol::CONSOLE) {
     std::printf("%d %6d %d %d    ", depth, score, static_cast<int>(elapsed / 10), static_cast<int>(nodes));
     std::fflush(stdout);
     for (int k = 0; k < PROTOCOL_PV_MOVES && pv_table[0][k].from != 0; k++) {

@@ -1,4 +1,4 @@
-// The move and thinking lines of the search, in console and protocol form.
+// The move and thinking lines of the search, in console and CECP form.
 #pragma once
 
 namespace zq {
@@ -7,7 +7,8 @@ namespace zq {
 // the console the piece letter and squares (Pe2-e4, Pb7xa8D) without a
 // newline. Reads the moving piece off the board: call it before the move.
 void print_move(int index);
-// One line of search progress with the principal variation of row 0.
+// One line of search progress with the principal variation of row 0: the
+// best-line hook of the console and the CECP loop.
 void print_thinking(int depth, int score);
 
 }  // namespace zq

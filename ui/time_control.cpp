@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "core/position.h"
+#include "search/time_budget.h"
 #include "ui/clock.h"
 
 namespace zq {
 
 namespace {
 
-constexpr int CLOCK_RESERVE_MS = 1000;  // kept on the clock over the last moves of a control
 constexpr int MAX_CLOCK_CS = 200000000;  // larger clock readings are clamped (x 10 must fit)
 constexpr int MAX_INCREMENT_S = 1000000;  // larger increments are clamped (x 1000 must fit)
 
@@ -60,14 +60,6 @@ int increment_field_ms(const char** text) {
   return whole * 1000 + fraction;
 }
 
-// What the clock can pay: the budget is at least 1 ms and leaves on the
-// clock the reserve, or half the clock when it holds less than two reserves.
-int payable_budget(int limit, int clock_ms) {
-  const int reserve = clock_ms >= 2 * CLOCK_RESERVE_MS ? CLOCK_RESERVE_MS : clock_ms / 2;
-  if (limit > clock_ms - reserve) limit = clock_ms - reserve;
-  return limit < 1 ? 1 : limit;
-}
-
 }  // namespace
 
 int protocol_number(const char** text) {
@@ -106,34 +98,11 @@ void protocol_time(const char* line) {
   if (n > MAX_CLOCK_CS) n = MAX_CLOCK_CS;
   if (n < -MAX_CLOCK_CS) n = -MAX_CLOCK_CS;
   own_time_cs = n;
-  const int t = n > 0 ? n * 10 : 0;  // an overdrawn clock has nothing to spend
-  int limit;
-  if (protocol_mps == 0) {
-    // Sudden death, with or without increment.
-    limit = (t < opponent_time_ms ? t / 30 : t / 20) + protocol_increment_ms / 2;
-  } else {
-    moves_to_go = protocol_mps - game_ply / 2;
-    if (engine_side == WHITE) moves_to_go--;
-    // A control passed while the engine was not counting (it did not move
-    // at the control's last move): count on into the current one.
-    while (moves_to_go < 0 && level_mps > 0) {
-      protocol_mps += level_mps;
-      moves_to_go += level_mps;
-    }
-    if (moves_to_go == 0) {
-      moves_to_go = level_mps;
-      protocol_mps += level_mps;
-      const int share = level_mps - level_mps / 10;
-      limit = t / (share > 0 ? share : 1);
-    } else if (moves_to_go <= 3) {
-      // The reserve stays on the clock; a clock below two reserves keeps half.
-      const int spendable = t >= 2 * CLOCK_RESERVE_MS ? t - CLOCK_RESERVE_MS : t - t / 2;
-      limit = spendable / (moves_to_go > 0 ? moves_to_go : 1);
-    } else {
-      limit = t / (moves_to_go < 30 ? moves_to_go : 30);
-    }
-  }
-  time_limit_ms = payable_budget(limit, t);
+  const TimeBudget b = time_budget(
+      ClockState{n * 10, opponent_time_ms, protocol_increment_ms, level_mps, protocol_mps, game_ply, engine_side});
+  protocol_mps = b.control_end;
+  if (b.counts_moves) moves_to_go = b.moves_to_go;
+  time_limit_ms = b.limit_ms;
 }
 
 }  // namespace zq

@@ -15,13 +15,17 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
+#include "search/clock.h"
 #include "search/memory.h"
 #include "search/think.h"
+#include "search/time_budget.h"
 #include "search/tt.h"
 #include "ui/clock.h"
 #include "ui/input.h"
 #include "ui/move_text.h"
 #include "ui/perft.h"
+#include "ui/protocol.h"
+#include "ui/refusals.h"
 #include "ui/time_control.h"
 
 namespace zq {
@@ -35,6 +39,8 @@ constexpr size_t LINE_SIZE = 16384;   // a "position" line holds a game up to th
 constexpr int PENDING_LINES = 16;     // lines kept while a search runs
 constexpr int HASH_DEFAULT_MB = 256;
 constexpr int HASH_MAX_MB = 4096;
+constexpr size_t PV_TEXT = 8 * (MAX_PLY + 2);  // " pv" and a key text per move of a line
+constexpr long long MAX_CLOCK_CS = 200000000;  // larger clocks count as this many centiseconds
 
 char pending[PENDING_LINES][LINE_SIZE];  // [i]: a line that arrived during a search, in order
 int pending_count = 0;                   // lines held in pending
@@ -45,6 +51,14 @@ bool wait_for_stop = false;   // "go infinite" / "go ponder": bestmove waits for
 int ponder_budget_ms = 0;     // budget a ponder search takes on "ponderhit"
 int last_depth = 1;           // depth of the last "info" line
 int last_score = 0;           // score of the last "info" line
+bool line_shown = false;      // an "info" line has been printed for this "go"
+char last_pv[PV_TEXT];        // the " pv ..." part of the last "info" line
+
+// One "info" line with row 0 of pv_table as its line.
+void info_line(int depth, int score);
+// The " pv ..." part of an "info" line for row 0 of pv_table, or "" when
+// the row is empty.
+void pv_text(char* text, size_t size);
 
 void say(const char* text) {
   std::fputs(text, stdout);
@@ -160,7 +174,6 @@ void setoption(const char* args) {
 void new_game() {
   free_tables();
   init_engine();
-  xboard_mode = 1;
 }
 
 void position(const char* args) {
@@ -182,7 +195,8 @@ void position(const char* args) {
     std::memcpy(fen, start, n);
     fen[n] = 0;
     if (!parse_fen(fen, true)) {
-      // parse_fen has said so and left the start position.
+      // parse_fen has left the start position.
+      say_illegal_position();
       return;
     }
     p = moves ? moves : start + n;
@@ -200,7 +214,8 @@ void position(const char* args) {
   while (next_word(&p, word, sizeof word)) {
     char text[sizeof word];
     std::memcpy(text, word, sizeof text);
-    if (!parse_move(text)) {
+    if (const MoveTextResult r = parse_move(text); !r) {
+      say_move_refusal(r);
       std::printf("info string illegal move %s: the position stops before it\n", word);
       std::fflush(stdout);
       break;
@@ -285,16 +300,17 @@ void go(const char* args) {
     time_limit_ms = movetime < 1 ? 1 : clamp_int(movetime);
     uci_hard_deadline = 1;
   } else if (own >= 0) {
-    // The same budget the protocol's clock commands give for these clocks.
-    level_mps = protocol_mps =
-        movestogo > 0 ? clamp_int(movestogo + game_ply / 2 + (side == WHITE ? 1 : 0)) : 0;
-    protocol_increment_ms = clamp_int(inc);
-    engine_side = side;
-    char cmd[64];
-    std::snprintf(cmd, sizeof cmd, "otim %d", clamp_int((opp < 0 ? own : opp) / 10));
-    protocol_otim(cmd);
-    std::snprintf(cmd, sizeof cmd, "time %d", clamp_int(own / 10));
-    protocol_time(cmd);
+    // The budget rule of the protocol's clock, on clocks counted in whole
+    // centiseconds as that clock counts them.
+    auto centiseconds_ms = [](long long ms) {
+      const long long cs = ms / 10;
+      return static_cast<int>(cs > MAX_CLOCK_CS ? MAX_CLOCK_CS : cs) * 10;
+    };
+    const int control = movestogo > 0 ? clamp_int(movestogo + game_ply / 2 + (side == WHITE ? 1 : 0)) : 0;
+    const TimeBudget b = time_budget(ClockState{centiseconds_ms(own), centiseconds_ms(opp < 0 ? own : opp),
+                                                clamp_int(inc), control, control, game_ply, side});
+    if (b.counts_moves) moves_to_go = b.moves_to_go;
+    time_limit_ms = b.limit_ms;
   }
 
   stop_requested = false;
@@ -304,6 +320,11 @@ void go(const char* args) {
   analyze_mode = infinite || ponder || (movetime < 0 && own < 0 && depth < 0 && mate < 0 && node_limit == 0);
   pondering = ponder ? 1 : 0;
   if (ponder) time_limit_ms = NO_TIME_LIMIT;
+  if (debug_budget) {
+    // The budget of this move: a ponder search takes it on "ponderhit".
+    std::printf("info string budget %d ms moves_to_go %d\n", ponder_budget_ms, moves_to_go);
+    std::fflush(stdout);
+  }
 
   if (legal_root_moves() == 0) {
     await_stop();
@@ -326,22 +347,20 @@ void go(const char* args) {
       }
     }
   }
-  const int record_before = game_ply;
   last_depth = 1;
   last_score = 0;
-  think();
+  line_shown = false;
+  const ThinkResult result = think();
   if (!stop_requested) await_stop();
 
-  // Slot 0 of the root list is the move the search chose.
-  const Move best = move_list[0];
-  ShortMove reply{0, 0, 0, 0};
-  if (pv_table[0][0].from == best.from && pv_table[0][0].to == best.to && pv_table[0][1].from != 0)
-    reply = pv_table[0][1];
-  uci_report(last_depth, last_score);
-  while (game_ply > record_before) unmake_move();
+  // A search stopped before its first line, or whose line changed since
+  // (stopped in a re-search), still tells the GUI what it plays.
+  char pv[PV_TEXT];
+  pv_text(pv, sizeof pv);
+  if (!line_shown || std::strcmp(pv, last_pv) != 0) info_line(last_depth, last_score);
   ply = 0;
-  std::printf("bestmove %s", coordinate_text(0));
-  if (reply.from) std::printf(" ponder %s", key_text(reply));
+  std::printf("bestmove %s", coordinate_text(result.slot));
+  if (result.ponder.from) std::printf(" ponder %s", key_text(result.ponder));
   std::printf("\n");
   std::fflush(stdout);
   pondering = 0;
@@ -372,7 +391,7 @@ void handle_line(char* line) {
 
 }  // namespace
 
-int uci_poll_input() {
+int uci_poll(bool) {
   char line[LINE_SIZE];
   while (input_line_ready()) {
     if (!input_read_line(line, sizeof line)) std::exit(1);
@@ -404,7 +423,33 @@ int uci_poll_input() {
   return 0;
 }
 
-void uci_report(int depth, int score) {
+void uci_best_line(int depth, int score) {
+  if (!stop_search) info_line(depth, score);
+}
+
+void uci_iteration_finished(int depth, int score) {
+  if (!line_shown || depth != last_depth || score != last_score) info_line(depth, score);
+}
+
+void uci_final_report(const ThinkResult& result) {
+  if (result.outcome != THINK_RECORD_FULL || pondering || analyze_mode) return;
+  std::printf("info string game record full: the engine cannot move\n");
+  std::fflush(stdout);
+}
+
+namespace {
+
+void pv_text(char* text, size_t size) {
+  size_t n = 0;
+  text[0] = 0;
+  if (!pv_table[0][0].from) return;
+  n += std::snprintf(text + n, size - n, " pv");
+  for (int k = 0; k <= MAX_PLY && pv_table[0][k].from && n < size; k++)
+    n += std::snprintf(text + n, size - n, " %s", key_text(pv_table[0][k]));
+}
+
+void info_line(int depth, int score) {
+  line_shown = true;
   last_depth = depth;
   last_score = score;
   const int64_t elapsed = now_ms() - search_start_ms;
@@ -418,17 +463,15 @@ void uci_report(int depth, int score) {
   const unsigned long long ms = elapsed > 0 ? static_cast<unsigned long long>(elapsed) : 0;
   std::printf(" time %llu nodes %llu nps %llu", ms, static_cast<unsigned long long>(nodes),
               static_cast<unsigned long long>(nodes) * 1000ULL / (ms > 0 ? ms : 1));
-  if (pv_table[0][0].from) {
-    std::printf(" pv");
-    for (int k = 0; k <= MAX_PLY && pv_table[0][k].from; k++) std::printf(" %s", key_text(pv_table[0][k]));
-  }
-  std::printf("\n");
+  pv_text(last_pv, sizeof last_pv);
+  std::printf("%s\n", last_pv);
   std::fflush(stdout);
 }
 
+}  // namespace
+
 void uci_loop() {
-  uci_mode = 1;
-  xboard_mode = 1;  // no console output from the search
+  set_protocol(Protocol::UCI);
   print_options();
   char line[LINE_SIZE];
   for (;;) {

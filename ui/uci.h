@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "search/think.h"
+
 namespace zq {
 
 extern uint64_t uci_node_limit;   // "go nodes N": stop once this many nodes are searched, 0 for none
@@ -11,11 +13,17 @@ extern int uci_hard_deadline;     // 1 for "go movetime": the budget is never ex
 // Speaks UCI on standard input and output for the rest of the run. The line
 // that switched to it ("uci") is answered first.
 [[noreturn]] void uci_loop();
-// The search's poll in UCI mode: answers "isready", takes "stop",
-// "ponderhit" and "quit", keeps other lines for after the search.
-// Returns 1 when the search must stop.
-int uci_poll_input();
-// One "info" line for a finished iteration (or the final one).
-void uci_report(int depth, int score);
+// The search hooks of the UCI loop.
+// The input poll: answers "isready", takes "stop", "ponderhit" and "quit",
+// keeps other lines for after the search; also ends a "go nodes" or "go
+// movetime" search. Returns 1 when the search must stop.
+int uci_poll(bool before_deadline);
+// One "info" line for a new best line of an iteration.
+void uci_best_line(int depth, int score);
+// A finished iteration: its "info" line, unless the last line already said
+// the same depth and score.
+void uci_iteration_finished(int depth, int score);
+// The end of a think: only a full record has something to say.
+void uci_final_report(const ThinkResult& result);
 
 }  // namespace zq

@@ -1,6 +1,6 @@
 // The protocol loop: one command or move word per line, answered in the
-// protocol's English words; the search prints its own "move" and thinking
-// lines.
+// protocol's English words; the search's hooks print the "move" and thinking
+// lines, and the loop plays the move.
 #include "ui/xboard.h"
 
 #include <cctype>
@@ -13,8 +13,10 @@
 #include "core/position.h"
 #include "moves/make_move.h"
 #include "search/think.h"
+#include "ui/clock.h"
 #include "ui/input.h"
 #include "ui/move_text.h"
+#include "ui/refusals.h"
 #include "ui/time_control.h"
 
 namespace zq {
@@ -79,20 +81,36 @@ void lower_case(char* s) {
 
 // A word that is no command: a move, or an error line.
 void user_move(char* word) {
-  if (!parse_move(word)) {
-    // A full record has been reported by the move parser itself.
-    if (std::strlen(word) >= 4 && record_full()) return;
+  const MoveTextResult r = parse_move(word);
+  if (!r) {
+    say_move_refusal(r);
+    if (r.status == MOVE_RECORD_FULL) return;
     lower_case(word);
     std::printf("Error (unknown command): %s\n", word);
     return;
   }
   if (analyze_mode || (!force_mode && engine_side == side)) {
     pondering = 0;
-    think();
+    xboard_think();
   }
 }
 
 }  // namespace
+
+void xboard_think() {
+  for (;;) {
+    if (debug_budget && !pondering && !analyze_mode) {
+      std::printf("# budget %d ms moves_to_go %d\n", time_limit_ms, moves_to_go);
+      std::fflush(stdout);
+    }
+    const ThinkResult result = think();
+    if (result.outcome != THINK_MOVE || pondering || analyze_mode) return;
+    make_move(result.slot);
+    // Thinking on the opponent's time: a ponder search follows the move.
+    if (ponder_enabled != 1 || moves_to_go <= 2) return;
+    pondering = 1;
+  }
+}
 
 XboardResult xboard_command(char* line) {
   char word[PROTOCOL_LINE];
@@ -106,7 +124,7 @@ XboardResult xboard_command(char* line) {
     std::printf("pong %d\n", protocol_number(&args));
   } else if (!std::strcmp(word, "setboard")) {
     while (is_blank(*args)) args++;
-    parse_fen(args);
+    if (!parse_fen(args)) say_illegal_position();
   } else if (!std::strcmp(word, "quit")) {
     return XBOARD_QUIT;
   } else if (!std::strcmp(word, "undo")) {
@@ -138,13 +156,13 @@ XboardResult xboard_command(char* line) {
     engine_side = 2;
     time_limit_ms = NO_TIME_LIMIT;
     pondering = 0;
-    think();
+    xboard_think();
   } else if (!std::strcmp(word, "go")) {
     analyze_mode = 0;
     force_mode = 0;
     engine_side = side;
     pondering = 0;
-    think();
+    xboard_think();
   } else if (!std::strcmp(word, "result")) {
     force_mode = 1;
     engine_side = 2;

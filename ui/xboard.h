@@ -12,6 +12,10 @@ enum XboardResult {
 // Leaving the program is left to the caller.
 XboardResult xboard_command(char* line);
 
+// Thinks on the current position and plays the move chosen (not while
+// analysing or pondering); with pondering on, a ponder search follows.
+void xboard_think();
+
 // Speaks the protocol on standard input and output for the rest of the run.
 [[noreturn]] void xboard_loop();
 

@@ -5,12 +5,14 @@
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/fuzz/fuzz_lines.h"
 #include "ui/console.h"
+#include "ui/protocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zq_fuzz::init_once();
   zq_fuzz::quiet_engine();
   zq::free_tables();
   zq::init_engine();
+  zq::set_protocol(zq::Protocol::CONSOLE);
   zq_fuzz::lines = {data, size, 0};
   char line[80];
   while (zq_fuzz::next_line(line, sizeof line)) {
@@ -18,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zq_fuzz::check_invariants();
     if (r != zq::CONSOLE_CONTINUE) break;
   }
-  zq::xboard_mode = 0;
+  zq::set_protocol(zq::Protocol::CONSOLE);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/fuzz/fuzz_lines.h"
 #include "ui/clock.h"
+#include "ui/protocol.h"
 #include "ui/xboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zq_fuzz::quiet_engine();
   zq::free_tables();
   zq::init_engine();
-  zq::xboard_mode = 1;
+  zq::set_protocol(zq::Protocol::CECP);
   zq::force_mode = 0;
   zq::reset_time_control();
   zq_fuzz::lines = {data, size, 0};

@@ -1,4 +1,4 @@
-#include "core/board_display.h"
+#include "ui/board_display.h"
 
 #include <cstdio>
 
@@ -20,7 +20,7 @@ void print_board() {
     std::printf("|\n   +---+---+---+---+---+---+---+---+\n");
   }
   std::printf("     a   b   c   d   e   f   g   h \n\n");
-  if (!xboard_mode) std::printf(side == WHITE ? " BLANCAS JUEGAN \n" : " NEGRAS JUEGAN  \n");
+  std::printf(side == WHITE ? " BLANCAS JUEGAN \n" : " NEGRAS JUEGAN  \n");
 }
 
 }  // namespace zq

@@ -1,0 +1,39 @@
+// Time: the budget of a move from the clocks, and the rule that stops a
+// search once its deadline has passed. Both are pure: the protocols hand in
+// the numbers.
+#pragma once
+
+#include <cstdint>
+
+namespace zq {
+
+// The clocks as they stand when the engine is to move.
+struct ClockState {
+  int own_ms;             // engine's clock; 0 or below when overdrawn
+  int opponent_ms;        // opponent's clock
+  int increment_ms;       // added to the engine's clock after each move
+  int moves_per_control;  // moves of each control; 0 for sudden death
+  int control_end;        // engine's move count at which the current control ends; 0 for sudden death
+  int game_ply;           // half-moves played in the game
+  int engine_side;        // colour the engine plays
+};
+
+// What the rule chose.
+struct TimeBudget {
+  int limit_ms;       // budget of this move, at least 1 ms
+  bool counts_moves;  // false in sudden death: moves_to_go is left as it was
+  int moves_to_go;    // moves to the next control, this one included
+  int control_end;    // the control's end, moved on past the controls already reached
+};
+
+// The budget of the engine's next move.
+TimeBudget time_budget(const ClockState& clock);
+
+// A search past its deadline (budget limit_ms): true when it must stop at
+// once. A ponder search may run three budgets; with to_go moves to the
+// control four or fewer, or while the first root move is searched and the
+// best move is not unstable, it stops; otherwise it gets a second budget.
+bool deadline_stop(int64_t now, int64_t deadline, int limit_ms, bool ponder_search, int to_go, bool first_move,
+                   bool unstable);
+
+}  // namespace zq

@@ -1,0 +1,80 @@
+// The budget rule and the deadline rule on their own, from numbers.
+#include <gtest/gtest.h>
+
+#include "core/position.h"
+#include "search/time_budget.h"
+
+namespace zq {
+namespace {
+
+struct BudgetRow {
+  const char* what;
+  ClockState clock;  // own, opponent, increment, moves per control, control end, game ply, engine side
+  int limit_ms;
+  int moves_to_go;  // -1 in sudden death: not counted
+  int control_end;
+};
+
+const BudgetRow budget_rows[] = {
+    {"sudden death, ahead: a twentieth", {60000, 30000, 0, 0, 0, 0, BLACK}, 3000, -1, 0},
+    {"sudden death, behind: a thirtieth", {60000, 90000, 0, 0, 0, 0, BLACK}, 2000, -1, 0},
+    {"level clocks: a twentieth", {60000, 60000, 0, 0, 0, 0, WHITE}, 3000, -1, 0},
+    {"half the increment on top", {300000, 300000, 3000, 0, 0, 0, BLACK}, 16500, -1, 0},
+    {"the increment is not spent before it is earned", {1000, 0, 10000, 0, 0, 0, BLACK}, 500, -1, 0},
+    {"40 moves, White's first: a thirtieth at most", {300000, 0, 0, 40, 40, 0, WHITE}, 10000, 39, 40},
+    {"40 moves, Black's first", {300000, 0, 0, 40, 40, 1, BLACK}, 10000, 40, 40},
+    {"20 moves to go: a twentieth", {300000, 0, 0, 40, 40, 38, WHITE}, 15000, 20, 40},
+    {"at the control: the next one, less a tenth", {300000, 0, 0, 40, 40, 78, WHITE}, 300000 / 36, 40, 80},
+    {"two to go: the clock less the reserve, halved", {5000, 0, 0, 40, 40, 74, WHITE}, 2000, 2, 40},
+    {"three to go", {7000, 0, 0, 40, 40, 72, WHITE}, 2000, 3, 40},
+    {"four to go: a quarter", {8000, 0, 0, 40, 40, 70, WHITE}, 2000, 4, 40},
+    {"last move, clock below two reserves: half of it", {500, 0, 0, 40, 40, 76, WHITE}, 250, 1, 40},
+    {"last move, empty clock", {0, 0, 0, 40, 40, 76, WHITE}, 1, 1, 40},
+    {"overdrawn clock", {-300, 0, 0, 0, 0, 0, BLACK}, 1, -1, 0},
+    {"a control passed unseen counts into the next", {300000, 0, 0, 40, 40, 100, BLACK}, 10000, 30, 80},
+    {"a raised control end stays", {300000, 0, 0, 40, 80, 80, WHITE}, 10000, 39, 80},
+    {"UCI movestogo 10 as a control ending 10 moves on", {100000, 0, 0, 21, 21, 20, WHITE}, 10000, 10, 21},
+};
+
+TEST(TimeBudget, BudgetsOfTheClockRule) {
+  for (const BudgetRow& r : budget_rows) {
+    SCOPED_TRACE(r.what);
+    const TimeBudget b = time_budget(r.clock);
+    EXPECT_EQ(b.limit_ms, r.limit_ms);
+    EXPECT_EQ(b.counts_moves, r.moves_to_go >= 0);
+    if (r.moves_to_go >= 0) {
+      EXPECT_EQ(b.moves_to_go, r.moves_to_go);
+    }
+    EXPECT_EQ(b.control_end, r.control_end);
+  }
+}
+
+struct DeadlineRow {
+  const char* what;
+  int64_t now;  // deadline at 1000, budget 1000
+  bool pondering;
+  int moves_to_go;
+  bool first_root_move;
+  bool unstable;
+  bool stops;
+};
+
+const DeadlineRow deadline_rows[] = {
+    {"ponder: within three budgets", 2999, true, 20, false, false, false},
+    {"ponder: three budgets spent", 3000, true, 20, true, false, true},
+    {"near a control: at once", 1000, false, 4, false, true, true},
+    {"best move stands: at once", 1000, false, 20, true, false, true},
+    {"first move, best move unstable: a second budget", 1999, false, 20, true, true, false},
+    {"an alternative is searched: a second budget", 1999, false, 20, false, false, false},
+    {"second budget spent", 2000, false, 20, false, false, true},
+};
+
+TEST(TimeBudget, DeadlineRule) {
+  for (const DeadlineRow& r : deadline_rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(deadline_stop(r.now, 1000, 1000, r.pondering, r.moves_to_go, r.first_root_move, r.unstable), r.stops);
+  }
+}
+
+}  // namespace
+}  // namespace zq
