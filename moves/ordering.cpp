@@ -3,8 +3,7 @@
 #include "moves/ordering.h"
 
 #include "core/position.h"
-#include "search/memory.h"
-#include "search/tt.h"
+#include "moves/move_memories.h"
 
 namespace zq {
 

@@ -1,17 +1,8 @@
 #include "search/memory.h"
 
-#include <cstring>
-
 #include "core/position.h"
 
 namespace zq {
-
-ShortMove pv_table[MAX_PLY + 1][MAX_PLY + 1];
-ShortMove killer1[MAX_PLY];
-ShortMove killer2[MAX_PLY];
-ShortMove killer3[MAX_PLY];
-int history[3][100][100];
-int history_max = 0;
 
 void update_pv(int index) {
   const Move& m = move_list[index];
@@ -47,14 +38,6 @@ void add_history(int from, int to, int bonus) {
   int& h = history[side + 1][from][to];
   h += bonus;
   if (h > history_max) history_max = h;
-}
-
-void clear_move_memories() {
-  std::memset(killer1, 0, sizeof killer1);
-  std::memset(killer2, 0, sizeof killer2);
-  std::memset(killer3, 0, sizeof killer3);
-  std::memset(history, 0, sizeof history);
-  history_max = 0;
 }
 
 }  // namespace zq

@@ -8,7 +8,6 @@ TTEntry* tt = nullptr;
 uint64_t tt_entries = 0;
 int tt_age = 0;
 bool tt_dirty = false;
-ShortMove hash_move;
 uint64_t stat_hash_probes = 0;
 uint64_t stat_hash_hits = 0;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "search/memory.h"
+#include "moves/move_memories.h"
 
 namespace zq {
 
@@ -28,7 +28,6 @@ extern TTEntry* tt;               // the table, tt_entries slots, allocated by i
 extern uint64_t tt_entries;       // number of slots
 extern int tt_age;                // generation: raised by every think, 0 when zeroed
 extern bool tt_dirty;             // false while every slot is known to be zero
-extern ShortMove hash_move;       // move of the last probe that matched, zeros otherwise
 extern uint64_t stat_hash_probes; // "Hash_prob": probes made this think
 extern uint64_t stat_hash_hits;   // "Hash_exito": probes that matched deep enough
 
