@@ -13,9 +13,6 @@
 
 namespace zq {
 
-EvalCacheEntry* eval_cache = nullptr;
-uint64_t eval_cache_entries = 0;
-bool eval_cache_dirty = false;
 uint64_t stat_eval_hash = 0;
 uint64_t stat_eval_lazy = 0;
 uint64_t stat_eval_full = 0;
@@ -34,18 +31,6 @@ int black_knights, black_bishops, black_rooks, black_queens;
 int white_bishop_colour, black_bishop_colour;
 
 namespace {
-
-inline EvalCacheEntry* cache_slot() {
-  if (!eval_cache || eval_cache_entries == 0) return nullptr;
-  return &eval_cache[hash_key % eval_cache_entries];
-}
-
-// The cached score of the position, or EVAL_CACHE_EMPTY.
-inline int probe_cache() {
-  const EvalCacheEntry* e = cache_slot();
-  if (e && e->key == hash_key && e->side == side && e->score != EVAL_CACHE_EMPTY) return e->score;
-  return EVAL_CACHE_EMPTY;
-}
 
 void start_full_evaluation() {
   build_piece_lists();
@@ -124,7 +109,7 @@ int middlegame_evaluation(int balance, bool white_big, bool black_big) {
 }  // namespace
 
 int store_eval(int score) {
-  if (EvalCacheEntry* e = cache_slot()) {
+  if (EvalCacheEntry* e = eval_cache_slot()) {
     e->key = hash_key;
     e->score = score;
     e->side = side;
@@ -174,7 +159,7 @@ int evaluate(int alpha, int beta) {
     last_eval_path = "lazy";
     return balance;
   }
-  const int cached = probe_cache();
+  const int cached = probe_eval_cache();
   if (cached != EVAL_CACHE_EMPTY) {
     stat_eval_hash++;
     last_eval_path = "cache";

@@ -3,21 +3,10 @@
 
 #include <cstdint>
 
+#include "eval/eval_cache.h"
+
 namespace zq {
 
-struct EvalCacheEntry {
-  uint64_t key;  // hash_key of the position
-  int score;     // final score, side-to-move view
-  int side;      // side to move when it was computed
-};
-static_assert(sizeof(EvalCacheEntry) == 16, "EvalCacheEntry is 16 bytes");
-
-constexpr int EVAL_CACHE_EMPTY = -32000;
-constexpr uint64_t EVAL_CACHE_DEFAULT_ENTRIES = 1048576;
-
-extern EvalCacheEntry* eval_cache;   // the cache, eval_cache_entries slots, allocated by init_engine; null: no cache
-extern uint64_t eval_cache_entries;  // number of slots
-extern bool eval_cache_dirty;        // false while every slot is known to be zero
 extern uint64_t stat_eval_hash;      // "Eval_hash": answers from the cache
 extern uint64_t stat_eval_lazy;      // "Eval_lazy": lazy exits
 extern uint64_t stat_eval_full;      // "Eval_completa": full evaluations
@@ -26,10 +15,6 @@ extern uint64_t stat_eval_full;      // "Eval_completa": full evaluations
 // The window steers only the lazy exit. Not reentrant: the term functions
 // share the working globals below.
 int evaluate(int alpha, int beta);
-
-// Builds the piece-square tables (white copies and black mirrors); called by
-// init_engine.
-void init_piece_square_tables();
 
 // ---------------------------------------------------------------------------
 // Working globals of the last call, valid until the next one.

@@ -1,5 +1,8 @@
 #include "search/tt.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "core/position.h"
 
 namespace zq {
@@ -10,6 +13,29 @@ int tt_age = 0;
 bool tt_dirty = false;
 uint64_t stat_hash_probes = 0;
 uint64_t stat_hash_hits = 0;
+
+bool allocate_tt() {
+  // The size stays as configured once set (the UCI "Hash" option, the fuzz
+  // targets); the first start takes the default.
+  if (tt_entries == 0) tt_entries = TT_DEFAULT_ENTRIES;
+  tt = static_cast<TTEntry*>(std::calloc(tt_entries, sizeof(TTEntry)));
+  tt_dirty = false;
+  tt_age = 0;
+  return tt != nullptr;
+}
+
+void clear_tt() {
+  // A table that has not been written since it was zeroed is zero already:
+  // the memset of 256 MiB is skipped then.
+  if (tt && tt_dirty) std::memset(static_cast<void*>(tt), 0, tt_entries * sizeof(TTEntry));
+  tt_dirty = false;
+  tt_age = 0;
+}
+
+void free_tt() {
+  std::free(tt);
+  tt = nullptr;
+}
 
 int tt_probe(int depth, int* score, int beta, unsigned char* null_ok) {
   stat_hash_probes++;
