@@ -147,6 +147,30 @@ void make_move(int index) {
 #endif
 }
 
+void make_null_move() {
+  UndoRec& r = undo_stack[game_ply];
+  r.from = 0;
+  r.to = 0;
+  r.captured = 0;
+  r.hash = hash_key;
+  r.ep_square = ep_square;
+  if (ep_square != 0) hash_key ^= zobrist_ep[ep_square];
+  side = -side;
+  fifty_clock++;
+  hash_key ^= zobrist_side;
+  ep_square = 0;
+  game_ply++;
+}
+
+void unmake_null_move() {
+  game_ply--;
+  const UndoRec& r = undo_stack[game_ply];
+  fifty_clock--;
+  side = -side;
+  hash_key = r.hash;
+  ep_square = r.ep_square;
+}
+
 void unmake_move() {
   ply--;
   game_ply--;

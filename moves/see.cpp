@@ -152,4 +152,16 @@ int see(int from, int to) {
   return gain[0];
 }
 
+int see_of_made_move(int from, int to) {
+  const int moved = board[to];
+  board[from] = moved;
+  board[to] = EMPTY;
+  side = -side;
+  const int value = see(from, to);
+  side = -side;
+  board[to] = moved;
+  board[from] = EMPTY;
+  return value;
+}
+
 }  // namespace zq

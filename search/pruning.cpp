@@ -3,7 +3,6 @@
 // run only at non-PV nodes out of check (prune_ok) unless said otherwise.
 #include "search/pruning.h"
 
-#include "core/init.h"
 #include "core/position.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
@@ -122,28 +121,9 @@ int advanced_pawn(int to) {
 // The null move: the side to move passes. ply stays, so the reduced search
 // below shares this node's move-list segment, killers and table slots.
 int null_move_search(int alpha, int beta, int reduced_depth) {
-  UndoRec& r = undo_stack[game_ply];
-  r.from = 0;
-  r.to = 0;
-  r.captured = 0;
-  // The pass is a position of the line: its key keeps the repetition scan
-  // below honest instead of comparing with a stale entry.
-  r.hash = hash_key;
-  const uint64_t saved_key = hash_key;
-  const int saved_ep = ep_square;
-  const int saved_game_ply = game_ply;
-  if (ep_square != 0) hash_key ^= zobrist_ep[ep_square];
-  side = -side;
-  fifty_clock++;
-  hash_key ^= zobrist_side;
-  ep_square = 0;
-  game_ply++;
+  make_null_move();
   const int v = search(-beta, -alpha, reduced_depth, 0, 0);
-  fifty_clock--;
-  side = -side;
-  hash_key = saved_key;
-  game_ply = saved_game_ply;
-  ep_square = saved_ep;
+  unmake_null_move();
   return v;
 }
 
@@ -374,14 +354,7 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
     return MOVE_PRUNED;
   // Exchange: a quiet move that puts the man en prise near the leaves.
   if (new_depth <= 10 && moved_kind != KING && m.captured == 0) {
-    board[m.from] = moved;
-    board[m.to] = EMPTY;
-    side = -side;
-    const int value = see(m.from, m.to);
-    side = -side;
-    board[m.to] = moved;
-    board[m.from] = EMPTY;
-    if (value < 0) return MOVE_PRUNED;
+    if (see_of_made_move(m.from, m.to) < 0) return MOVE_PRUNED;
   }
   return new_depth;
 }

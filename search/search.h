@@ -38,8 +38,5 @@ int out_of_room();
 // Adds bonus to the history of the side to move for (from, to); once a
 // value passes 1,800,000 every value and history_max are quartered.
 void raise_history(int from, int to, int bonus);
-// Appends the quiescence moves of the side to move (captures and queen
-// promotions, in visiting order) at move_top.
-void generate_quiescence_moves();
 
 }  // namespace zq
