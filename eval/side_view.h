@@ -3,6 +3,7 @@
 // White, 9 - rank for Black); "forward" is +10 for White and -10 for Black.
 #pragma once
 
+#include "core/colour_state.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "eval/evaluate.h"
@@ -20,12 +21,7 @@ template <int C> constexpr int square_at(int file, int rel_rank) {
 // The square seen from C: a1 for White is a8 for Black.
 template <int C> inline int view(int white_sq) { return C == WHITE ? white_sq : flip_square[white_sq]; }
 
-template <int C> inline int& king_sq() { return C == WHITE ? white_king_sq : black_king_sq; }
-template <int C> inline int& pawn_count() { return C == WHITE ? white_pawns : black_pawns; }
-template <int C> inline int& piece_count() { return C == WHITE ? white_pieces : black_pieces; }
-template <int C> inline int& material() { return C == WHITE ? white_material : black_material; }
 template <int C> inline int& npm() { return C == WHITE ? white_npm : black_npm; }
-template <int C> inline unsigned char& castled() { return C == WHITE ? white_castled : black_castled; }
 template <int C> inline int& development() { return C == WHITE ? white_development : black_development; }
 // Danger units counted against the king of C.
 template <int C> inline int& king_danger() { return C == WHITE ? white_king_danger : black_king_danger; }

@@ -1,18 +1,12 @@
 #include "moves/make_move.h"
 
+#include "core/colour_state.h"
 #include "core/init.h"
 #include "core/position.h"
 
 namespace zq {
 
 namespace {
-
-// The mover's tallies, by colour.
-template <int C> int& pawns() { return C == WHITE ? white_pawns : black_pawns; }
-template <int C> int& pieces() { return C == WHITE ? white_pieces : black_pieces; }
-template <int C> int& material() { return C == WHITE ? white_material : black_material; }
-template <int C> int& king_sq() { return C == WHITE ? white_king_sq : black_king_sq; }
-template <int C> unsigned char& castled() { return C == WHITE ? white_castled : black_castled; }
 
 inline uint64_t key_of(int code, int sq) { return zobrist_piece[code + 7][sq]; }
 
@@ -53,16 +47,16 @@ void make(const Move& m) {
 
   if (m.ep_capture > 0) {
     board[m.ep_capture] = EMPTY;
-    pawns<O>()--;
+    pawn_count<O>()--;
     material<O>() -= 100;
     h ^= key_of(O * PAWN, m.ep_capture);
   } else if (m.captured != 0) {
     material<O>() -= material_value[m.captured];
     h ^= key_of(O * m.captured, m.to);
     if (m.captured == PAWN)
-      pawns<O>()--;
+      pawn_count<O>()--;
     else
-      pieces<O>()--;
+      piece_count<O>()--;
   }
 
   board[m.to] = p;
@@ -70,8 +64,8 @@ void make(const Move& m) {
 
   if (m.promotion != 0) {
     board[m.to] = C * m.promotion;
-    pieces<C>()++;
-    pawns<C>()--;
+    piece_count<C>()++;
+    pawn_count<C>()--;
     material<C>() += material_value[m.promotion] - 100;
   } else if (m.castling == 1) {
     board[m.to + 1] = EMPTY;
@@ -100,14 +94,14 @@ void unmake(const UndoRec& r) {
 
   if (r.ep_capture > 0 && r.captured == PAWN) {
     board[r.ep_capture] = O * PAWN;
-    pawns<O>()++;
+    pawn_count<O>()++;
     material<O>() += 100;
   } else if (r.captured != 0) {
     board[r.to] = O * r.captured;
     if (r.captured == PAWN)
-      pawns<O>()++;
+      pawn_count<O>()++;
     else
-      pieces<O>()++;
+      piece_count<O>()++;
     material<O>() += material_value[r.captured];
   }
 
@@ -126,8 +120,8 @@ void unmake(const UndoRec& r) {
 
   if (r.promotion != 0) {
     board[r.from] = C * PAWN;
-    pawns<C>()++;
-    pieces<C>()--;
+    pawn_count<C>()++;
+    piece_count<C>()--;
     material<C>() += 100 - material_value[r.promotion];
   } else if (board[r.from] == C * KING) {
     king_sq<C>() = r.from;

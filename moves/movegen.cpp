@@ -1,5 +1,6 @@
 #include "moves/movegen.h"
 
+#include "core/colour_state.h"
 #include "core/position.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
@@ -110,7 +111,7 @@ void generate() {
   static constexpr int queen_dirs[8] = {9, -9, 11, -11, 1, -1, 10, -10};
   static constexpr int king_steps[8] = {1, -1, 9, -9, 10, -10, 11, -11};
 
-  const int count = (C == WHITE ? white_pawns + white_pieces : black_pawns + black_pieces) + 1;
+  const int count = pawn_count<C>() + piece_count<C>() + 1;
   int found = 0;
   bool ep_done = ep_square == 0;
   // White scans up from a1, Black down from h8; the scan ends with the last
@@ -147,7 +148,7 @@ void generate_moves() {
   move_top = move_start[ply];
   if (ply <= MAX_PLY) {
     generated_key[ply] = hash_key;
-    generated_in_check[ply] = side_in_check();
+    generated_in_check[ply] = to_move_in_check();
   }
   if (side == WHITE)
     generate<WHITE>();

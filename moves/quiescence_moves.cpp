@@ -3,6 +3,7 @@
 // order fixes ties between equal scores, so it is not the main generator's).
 #include "moves/quiescence_moves.h"
 
+#include "core/colour_state.h"
 #include "core/position.h"
 #include "moves/ordering.h"
 
@@ -66,7 +67,7 @@ void pawn_captures(int from) {
 // back rank on and stopping after the last of them.
 template <int C>
 void generate_captures() {
-  int left = C == WHITE ? white_pieces + white_pawns + 1 : black_pieces + black_pawns + 1;
+  int left = piece_count<C>() + pawn_count<C>() + 1;
   const int first = C == WHITE ? 21 : 98;
   const int last = C == WHITE ? 98 : 21;
   for (int sq = first; left > 0; sq += C) {

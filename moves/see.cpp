@@ -3,6 +3,7 @@
 // moved, only the man on from is lifted so that a slider behind it counts.
 #include "moves/see.h"
 
+#include "core/piece_code.h"
 #include "core/position.h"
 
 namespace zq {
@@ -29,7 +30,6 @@ struct AttackerList {
   int count;
 };
 
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 
 inline void append(AttackerList& list, int kind, int dir, int sq) {
   if (list.count < SEE_LIST) list.entry[list.count++] = Attacker{kind, dir, sq};

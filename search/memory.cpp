@@ -1,5 +1,6 @@
 #include "search/memory.h"
 
+#include "core/piece_code.h"
 #include "core/position.h"
 
 namespace zq {
@@ -11,7 +12,7 @@ void update_pv(int index) {
   row[0].from = m.from;
   row[0].to = m.to;
   row[0].captured = static_cast<unsigned char>(m.captured);
-  row[0].piece = static_cast<unsigned char>(code < 0 ? -code : code);
+  row[0].piece = static_cast<unsigned char>(kind_of(code));
   if (ply >= MAX_PLY) {
     // Row 64 is the last: there is no row below it to copy.
     return;

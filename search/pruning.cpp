@@ -3,6 +3,7 @@
 // run only at non-PV nodes out of check (prune_ok) unless said otherwise.
 #include "search/pruning.h"
 
+#include "core/piece_code.h"
 #include "core/position.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
@@ -101,7 +102,6 @@ uint64_t stat_null_cutoffs = 0;
 namespace {
 
 inline int rank_of(int sq) { return sq / 10 - 1; }
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 
 // Material of the side to move's knights, bishops, rooks and queens.
 inline int non_pawn_material() {

@@ -2,6 +2,7 @@
 // static evaluation or try captures and queen promotions, with its own
 // generator (moves/quiescence_moves.h) and without the table, killers,
 // extensions or checks.
+#include "core/piece_code.h"
 #include "core/position.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
@@ -17,7 +18,6 @@ namespace zq {
 
 namespace {
 
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 
 // A dearer man taking a cheaper one loses material when an enemy pawn
 // guards the square, and otherwise when the exchange says so.

@@ -51,10 +51,6 @@ int pick_move() {
   return best;
 }
 
-int to_move_in_check() {
-  return side == WHITE ? is_attacked(white_king_sq, BLACK) : is_attacked_by_white(black_king_sq);
-}
-
 int is_repetition() {
   const int first = game_ply - fifty_clock > 0 ? game_ply - fifty_clock : 0;
   for (int i = first; i < game_ply; i++)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/position.h"
+#include "moves/attacks.h"  // to_move_in_check, for the search's callers
 
 namespace zq {
 
@@ -27,8 +28,6 @@ int quiesce(int alpha, int beta, int qdepth);
 // greatest ordering score (first on ties), marked as picked; -1 when none is
 // left. Sets current_move_score.
 int pick_move();
-// 1 when the side to move is in check.
-int to_move_in_check();
 // 1 when the current position occurred before since the last capture or
 // pawn move.
 int is_repetition();
