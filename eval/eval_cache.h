@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/position.h"
+#include "core/score.h"
 
 namespace zq {
 
@@ -15,7 +16,7 @@ struct EvalCacheEntry {
 };
 static_assert(sizeof(EvalCacheEntry) == 16, "EvalCacheEntry is 16 bytes");
 
-constexpr int EVAL_CACHE_EMPTY = -32000;
+constexpr int EVAL_CACHE_EMPTY = -INFINITE_SCORE;  // a slot mark no score takes
 constexpr uint64_t EVAL_CACHE_DEFAULT_ENTRIES = 1048576;
 
 extern EvalCacheEntry* eval_cache;   // the cache, eval_cache_entries slots, allocated by allocate_eval_cache; null: no cache

@@ -2,6 +2,7 @@
 
 #include "core/piece_code.h"
 #include "core/position.h"
+#include "core/score.h"
 
 namespace zq {
 
@@ -27,7 +28,7 @@ void update_pv(int index) {
 }
 
 void update_killers(int v, int from, int to, int captured, int promotion) {
-  if (v > 31900) {
+  if (v > MATE_BOUND) {
     killer1[ply] = ShortMove{from, to, 0, 0};
   } else if (captured == 0 && promotion < QUEEN && !(killer2[ply].from == from && killer2[ply].to == to)) {
     killer3[ply] = killer2[ply];

@@ -118,7 +118,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   int best_from = 0, best_to = 0;
   int moves_counted = 0;
   int bound = TT_UPPER;
-  const int history_bonus = (depth / 2) * (depth / 2);
+  const int history_bonus = (depth / ONE_PLY) * (depth / ONE_PLY);
 
   hash_move = ns.node_hash;
   generate_moves();

@@ -3,13 +3,11 @@
 #pragma once
 
 #include "core/position.h"
+#include "core/score.h"
 #include "moves/attacks.h"  // to_move_in_check, for the search's callers
 
 namespace zq {
 
-constexpr int INFINITE_SCORE = 32000;  // bounds every score
-constexpr int MATE_SCORE = 31999;      // a side mated at ply p scores p - MATE_SCORE
-constexpr int MATE_BOUND = 31900;      // beyond this in absolute value a score is a mate
 constexpr int POLL_INTERVAL = 8192;    // nodes between two looks at the clock and the input
 constexpr int MAX_SEARCH_PLY = MAX_PLY - 1;  // deepest ply that still searches moves
 

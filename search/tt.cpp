@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/position.h"
+#include "core/score.h"
 
 namespace zq {
 
@@ -47,13 +48,13 @@ int tt_probe(int depth, int* score, int beta, unsigned char* null_ok) {
   *score = e.score;
   // An upper bound below beta from a search nearly as deep says a null move
   // here would not reach beta either.
-  if (e.depth >= depth - 8 && e.score < beta && e.flag == TT_UPPER) *null_ok = 0;
+  if (e.depth >= depth - 4 * ONE_PLY && e.score < beta && e.flag == TT_UPPER) *null_ok = 0;
   if (e.depth < depth) return TT_MISS;
   stat_hash_hits++;
   // Mate scores are stored relative to their node; make them relative to the root.
-  if (*score > 31900)
+  if (*score > MATE_BOUND)
     *score -= ply;
-  else if (*score < -31900)
+  else if (*score < -MATE_BOUND)
     *score += ply;
   return e.flag;
 }
@@ -61,9 +62,9 @@ int tt_probe(int depth, int* score, int beta, unsigned char* null_ok) {
 void tt_store(int depth, int score, int flag, int from, int to) {
   TTEntry& e = tt[hash_key % tt_entries];
   if (e.age == tt_age && e.depth > depth) return;
-  if (score > 31900)
+  if (score > MATE_BOUND)
     score += ply;
-  else if (score < -31900)
+  else if (score < -MATE_BOUND)
     score -= ply;
   e.key = hash_key;
   e.flag = flag;
