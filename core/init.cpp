@@ -146,7 +146,7 @@ void init_game_state() {
   ep_square = 0;
   white_pawns = black_pawns = 8;
   white_pieces = black_pieces = 7;
-  white_material = black_material = 4130;
+  white_material = black_material = START_MATERIAL;
   move_start[0] = 0;
   move_top = 0;
   max_depth = 60;

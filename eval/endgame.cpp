@@ -5,6 +5,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "eval/endgame.h"
+#include "eval/ending_material.h"
 #include "eval/evaluate.h"
 #include "eval/mobility.h"
 #include "eval/pawns.h"
@@ -121,7 +122,7 @@ int endgame_evaluation(int mode, int balance) {
   else if (black_unstoppable_moves < white_unstoppable_moves)
     bs += 600 - 60 * black_unstoppable_moves;
 
-  if (white_npm == 330 && black_npm == 330 && white_bishop_colour != black_bishop_colour) balance /= 2;
+  if (white_npm == LONE_BISHOP && black_npm == LONE_BISHOP && white_bishop_colour != black_bishop_colour) balance /= 2;
 
   const int wp = pawn_count_index(white_pawns), bp = pawn_count_index(black_pawns);
   ws += knight_pawn_adjust[wp] * white_knights + rook_pawn_adjust[wp] * white_rooks;
@@ -151,16 +152,17 @@ int endgame_evaluation(int mode, int balance) {
     auto both_in = [](int lo, int hi) {
       return white_material >= lo && white_material <= hi && black_material >= lo && black_material <= hi;
     };
-    if (both_in(520, 850) || both_in(840, 1040) || both_in(320, 660)) score /= 4;
+    if (both_in(LONE_ROOK, ROOK_AND_BISHOP) || both_in(ROOK_AND_KNIGHT, TWO_ROOKS) || both_in(LONE_KNIGHT, TWO_BISHOPS))
+      score /= 4;
   }
 
   if (white_pawns + black_pawns == 1) {
     const bool hard =
         white_pawns == 1
-            ? (white_pieces == 0 && black_pieces >= 1 && black_material <= 330) ||
-                  (white_npm >= 1 && white_npm <= 330 && black_npm >= 1 && black_npm <= 520)
-            : (black_pieces == 0 && white_pieces >= 1 && white_material <= 330) ||
-                  (black_npm >= 1 && black_npm <= 330 && white_npm >= 1 && white_npm <= 520);
+            ? (white_pieces == 0 && black_pieces >= 1 && black_material <= LONE_BISHOP) ||
+                  (white_npm >= 1 && white_npm <= LONE_BISHOP && black_npm >= 1 && black_npm <= LONE_ROOK)
+            : (black_pieces == 0 && white_pieces >= 1 && white_material <= LONE_BISHOP) ||
+                  (black_npm >= 1 && black_npm <= LONE_BISHOP && white_npm >= 1 && white_npm <= LONE_ROOK);
     if (hard) score /= 4;
   }
 

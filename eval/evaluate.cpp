@@ -6,6 +6,7 @@
 
 #include "core/position.h"
 #include "eval/endgame.h"
+#include "eval/ending_material.h"
 #include "eval/king_safety.h"
 #include "eval/pawns.h"
 #include "eval/piece_terms.h"
@@ -126,8 +127,8 @@ int finish_evaluation(int score) {
 int evaluate(int alpha, int beta) {
   int balance = white_material - black_material;
   if (side == BLACK) balance = -balance;
-  white_npm = white_material - 100 * white_pawns;
-  black_npm = black_material - 100 * black_pawns;
+  white_npm = white_material - material_value[PAWN] * white_pawns;
+  black_npm = black_material - material_value[PAWN] * black_pawns;
   endgame_flag = 0;
   white_development = black_development = 0;
   white_king_danger = black_king_danger = 0;
@@ -139,7 +140,9 @@ int evaluate(int alpha, int beta) {
   if (white_npm <= ENDGAME_MATERIAL && black_npm <= ENDGAME_MATERIAL) {
     endgame_flag = 1;
     // Queen and a minor piece is still a middle game, with nobody big.
-    if (white_npm == 1320 || white_npm == 1310 || black_npm == 1320 || black_npm == 1310) endgame_flag = 0;
+    if (white_npm == QUEEN_AND_BISHOP || white_npm == QUEEN_AND_KNIGHT || black_npm == QUEEN_AND_BISHOP ||
+        black_npm == QUEEN_AND_KNIGHT)
+      endgame_flag = 0;
   } else {
     white_big = white_npm > BIG_MATERIAL;
     black_big = black_npm > BIG_MATERIAL;
@@ -147,7 +150,7 @@ int evaluate(int alpha, int beta) {
   const int margin = !endgame_flag && white_big && black_big ? LAZY_MARGIN_BIG : LAZY_MARGIN;
 
   if (endgame_flag && white_pawns == 0 && black_pawns == 0) {
-    auto hopeless = [](int npm) { return npm <= 519 || npm == 640; };
+    auto hopeless = [](int npm) { return npm < LONE_ROOK || npm == TWO_KNIGHTS; };
     if (hopeless(white_npm) && hopeless(black_npm)) {
       last_eval_path = "draw: no mating material";
       return 0;
@@ -195,19 +198,19 @@ int evaluate(int alpha, int beta) {
 
   if (pawns == 1) {
     const int w = white_material, b = black_material;
-    if ((w == 430 && b == 0) || (w == 0 && b == 430)) {
+    if ((w == BISHOP_AND_PAWN && b == 0) || (w == 0 && b == BISHOP_AND_PAWN)) {
       last_eval_path = "bishop and pawn against king";
       return bishop_pawn_vs_king_scorer();
     }
-    if ((w == 430 && b == 330) || (w == 330 && b == 430)) {
+    if ((w == BISHOP_AND_PAWN && b == LONE_BISHOP) || (w == LONE_BISHOP && b == BISHOP_AND_PAWN)) {
       last_eval_path = "bishop and pawn against bishop";
       return bishop_pawn_vs_bishop_scorer();
     }
-    if ((w == 990 && b == 100) || (w == 100 && b == 990)) {
+    if ((w == LONE_QUEEN && b == LONE_PAWN) || (w == LONE_PAWN && b == LONE_QUEEN)) {
       last_eval_path = "queen against pawn";
       return queen_vs_pawn_scorer();
     }
-    if ((w == 620 && b == 520) || (w == 520 && b == 620)) {
+    if ((w == ROOK_AND_PAWN && b == LONE_ROOK) || (w == LONE_ROOK && b == ROOK_AND_PAWN)) {
       last_eval_path = "rook and pawn against rook";
       return rook_pawn_vs_rook_scorer();
     }

@@ -48,7 +48,7 @@ void make(const Move& m) {
   if (m.ep_capture > 0) {
     board[m.ep_capture] = EMPTY;
     pawn_count<O>()--;
-    material<O>() -= 100;
+    material<O>() -= material_value[PAWN];
     h ^= key_of(O * PAWN, m.ep_capture);
   } else if (m.captured != 0) {
     material<O>() -= material_value[m.captured];
@@ -66,13 +66,13 @@ void make(const Move& m) {
     board[m.to] = C * m.promotion;
     piece_count<C>()++;
     pawn_count<C>()--;
-    material<C>() += material_value[m.promotion] - 100;
-  } else if (m.castling == 1) {
+    material<C>() += material_value[m.promotion] - material_value[PAWN];
+  } else if (m.castling == CASTLE_KING_SIDE) {
     board[m.to + 1] = EMPTY;
     board[m.to - 1] = C * ROOK;
     h ^= key_of(C * ROOK, m.to + 1) ^ key_of(C * ROOK, m.to - 1);
     castled<C>() = 1;
-  } else if (m.castling == 2) {
+  } else if (m.castling == CASTLE_QUEEN_SIDE) {
     board[m.to - 2] = EMPTY;
     board[m.to + 1] = C * ROOK;
     h ^= key_of(C * ROOK, m.to - 2) ^ key_of(C * ROOK, m.to + 1);
@@ -95,7 +95,7 @@ void unmake(const UndoRec& r) {
   if (r.ep_capture > 0 && r.captured == PAWN) {
     board[r.ep_capture] = O * PAWN;
     pawn_count<O>()++;
-    material<O>() += 100;
+    material<O>() += material_value[PAWN];
   } else if (r.captured != 0) {
     board[r.to] = O * r.captured;
     if (r.captured == PAWN)
@@ -108,11 +108,11 @@ void unmake(const UndoRec& r) {
   square_moves[r.from]--;
   square_moves[r.to]--;
 
-  if (r.castling == 1) {
+  if (r.castling == CASTLE_KING_SIDE) {
     castled<C>() = 0;
     board[r.to + 1] = C * ROOK;
     board[r.to - 1] = EMPTY;
-  } else if (r.castling == 2) {
+  } else if (r.castling == CASTLE_QUEEN_SIDE) {
     castled<C>() = 0;
     board[r.to - 2] = C * ROOK;
     board[r.to + 1] = EMPTY;
@@ -122,7 +122,7 @@ void unmake(const UndoRec& r) {
     board[r.from] = C * PAWN;
     pawn_count<C>()++;
     piece_count<C>()--;
-    material<C>() += 100 - material_value[r.promotion];
+    material<C>() += material_value[PAWN] - material_value[r.promotion];
   } else if (board[r.from] == C * KING) {
     king_sq<C>() = r.from;
   }

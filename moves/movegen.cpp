@@ -75,7 +75,7 @@ void en_passant() {
       m.to = ep_square;
       m.captured = PAWN;
       m.promotion = 0;
-      m.castling = 0;
+      m.castling = CASTLE_NONE;
       m.ep_capture = ep_square - C * 10;
       m.score = SCORE_EN_PASSANT;
     }
@@ -94,12 +94,12 @@ void castling(int king_from) {
   if (square_moves[rook_h] == 0 && board[rook_h] == C * ROOK && board[home + 1] == EMPTY &&
       board[home + 2] == EMPTY && safe(home) && safe(home + 1)) {
     add_quiet_move(home, home + 2);
-    move_list[move_top - 1].castling = 1;
+    move_list[move_top - 1].castling = CASTLE_KING_SIDE;
   }
   if (square_moves[rook_a] == 0 && board[rook_a] == C * ROOK && board[home - 1] == EMPTY &&
       board[home - 2] == EMPTY && board[home - 3] == EMPTY && safe(home) && safe(home - 1)) {
     add_quiet_move(home, home - 2);
-    move_list[move_top - 1].castling = 2;
+    move_list[move_top - 1].castling = CASTLE_QUEEN_SIDE;
   }
 }
 

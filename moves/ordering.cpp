@@ -18,7 +18,7 @@ inline Move& append(int from, int to, int captured, int score) {
   m.to = to;
   m.captured = captured;
   m.promotion = 0;
-  m.castling = 0;
+  m.castling = CASTLE_NONE;
   m.ep_capture = 0;
   m.score = score;
   return m;

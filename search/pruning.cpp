@@ -111,7 +111,8 @@ inline int rank_of(int sq) { return sq / 10 - 1; }
 
 // Material of the side to move's knights, bishops, rooks and queens.
 inline int non_pawn_material() {
-  return side == WHITE ? white_material - 100 * white_pawns : black_material - 100 * black_pawns;
+  return side == WHITE ? white_material - material_value[PAWN] * white_pawns
+                       : black_material - material_value[PAWN] * black_pawns;
 }
 
 template <int C>
@@ -182,7 +183,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
   // 4. Null move: if passing still reaches beta on a reduced search, a real
   // move almost surely does too. Needs a rook's worth of pieces to make
   // zugzwang unlikely, and deep cut-offs are verified without the pass.
-  if (allow_null && ns.null_ok && depth >= 4 && ns.prune_ok && non_pawn_material() > 330 && eval >= beta &&
+  if (allow_null && ns.null_ok && depth >= 4 && ns.prune_ok && non_pawn_material() > material_value[BISHOP] && eval >= beta &&
       game_ply < GAME_HISTORY_SIZE - 2) {
     stat_null_tries++;
     int R;
