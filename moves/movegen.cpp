@@ -157,6 +157,14 @@ void generate_moves() {
   move_start[ply + 1] = move_top;
 }
 
+int find_move(int from, int to, int promotion) {
+  for (int i = move_start[ply]; i < move_start[ply + 1]; i++) {
+    const Move& m = move_list[i];
+    if (m.from == from && m.to == to && (m.promotion == 0 || m.promotion == promotion)) return i;
+  }
+  return -1;
+}
+
 int count_legal_moves() {
   generate_moves();
   int legal = 0;
