@@ -45,7 +45,5 @@ int development_term() {
 
 template int development_term<WHITE>();
 template int development_term<BLACK>();
-int white_development_term() { return development_term<WHITE>(); }
-int black_development_term() { return development_term<BLACK>(); }
 
 }  // namespace zq

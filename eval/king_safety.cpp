@@ -90,8 +90,6 @@ int king_shelter() {
 
 template int king_shelter<WHITE>();
 template int king_shelter<BLACK>();
-int white_king_shelter() { return king_shelter<WHITE>(); }
-int black_king_shelter() { return king_shelter<BLACK>(); }
 
 int in_king_zone(int sq, int king) { return square_distance[sq][king] <= 1; }
 

@@ -7,8 +7,6 @@ namespace zq {
 // Shelter of the king of C, scaled by the enemy's non-pawn material / 3330.
 // White's and Black's rules differ in places (see king_safety.cpp).
 template <int C> int king_shelter();
-int white_king_shelter();
-int black_king_shelter();
 
 // Mobility of a slider of C in attack mode, counting the squares of the
 // enemy king zone it reaches into attackers<C> and the enemy king danger.

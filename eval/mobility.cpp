@@ -77,11 +77,4 @@ template int rook_mobility<BLACK>(int);
 template int queen_mobility<WHITE>(int);
 template int queen_mobility<BLACK>(int);
 
-int white_bishop_mobility(int sq) { return bishop_mobility<WHITE>(sq); }
-int black_bishop_mobility(int sq) { return bishop_mobility<BLACK>(sq); }
-int white_rook_mobility(int sq) { return rook_mobility<WHITE>(sq); }
-int black_rook_mobility(int sq) { return rook_mobility<BLACK>(sq); }
-int white_queen_mobility(int sq) { return queen_mobility<WHITE>(sq); }
-int black_queen_mobility(int sq) { return queen_mobility<BLACK>(sq); }
-
 }  // namespace zq

@@ -9,11 +9,4 @@ template <int C> int bishop_mobility(int sq);
 template <int C> int rook_mobility(int sq);
 template <int C> int queen_mobility(int sq);
 
-int white_bishop_mobility(int sq);
-int black_bishop_mobility(int sq);
-int white_rook_mobility(int sq);
-int black_rook_mobility(int sq);
-int white_queen_mobility(int sq);
-int black_queen_mobility(int sq);
-
 }  // namespace zq

@@ -192,9 +192,4 @@ template int pawn_term_mg<BLACK>(int);
 template int pawn_term_eg<WHITE>(int);
 template int pawn_term_eg<BLACK>(int);
 
-int white_pawn_terms_mg(int sq) { return pawn_term_mg<WHITE>(sq); }
-int black_pawn_terms_mg(int sq) { return pawn_term_mg<BLACK>(sq); }
-int white_pawn_terms_eg(int sq) { return pawn_term_eg<WHITE>(sq); }
-int black_pawn_terms_eg(int sq) { return pawn_term_eg<BLACK>(sq); }
-
 }  // namespace zq

@@ -20,9 +20,4 @@ void build_piece_lists();
 template <int C> int pawn_term_mg(int sq);
 template <int C> int pawn_term_eg(int sq);
 
-int white_pawn_terms_mg(int sq);
-int black_pawn_terms_mg(int sq);
-int white_pawn_terms_eg(int sq);
-int black_pawn_terms_eg(int sq);
-
 }  // namespace zq

@@ -15,8 +15,6 @@ namespace zq {
 
 // Development term of C (middlegame start); sets development<C>.
 template <int C> int development_term();
-int white_development_term();
-int black_development_term();
 
 // The middle-game loop over C's piece list: C's share of the sum.
 template <int C> int middlegame_pieces();

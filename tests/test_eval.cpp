@@ -204,8 +204,8 @@ TEST_F(Eval, DevelopmentTerms) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(parse_fen(c.fen), 1) << c.fen;
-    EXPECT_EQ(white_development_term(), c.white) << c.fen;
-    EXPECT_EQ(black_development_term(), c.black) << c.fen;
+    EXPECT_EQ(development_term<WHITE>(), c.white) << c.fen;
+    EXPECT_EQ(development_term<BLACK>(), c.black) << c.fen;
     EXPECT_EQ(white_development, c.white_count) << c.fen;
   }
 }
@@ -247,13 +247,13 @@ TEST_F(Eval, InitialKnightsAndSliders) {
                 piece_tropism[square_distance[B1][black_king_sq]],
             -18);
   EXPECT_EQ(pst_mg[0][PST_KNIGHT][G8] + knight_mobility_term<BLACK>(G8, false), -18);
-  EXPECT_EQ(white_bishop_mobility(C1), -44);
-  EXPECT_EQ(black_bishop_mobility(C8), -44);
+  EXPECT_EQ(bishop_mobility<WHITE>(C1), -44);
+  EXPECT_EQ(bishop_mobility<BLACK>(C8), -44);
   endgame_flag = 0;
-  EXPECT_EQ(white_rook_mobility(A1), -16);
-  EXPECT_EQ(black_rook_mobility(H8), -16);
+  EXPECT_EQ(rook_mobility<WHITE>(A1), -16);
+  EXPECT_EQ(rook_mobility<BLACK>(H8), -16);
   endgame_flag = 1;
-  EXPECT_EQ(white_rook_mobility(A1), -32);
+  EXPECT_EQ(rook_mobility<WHITE>(A1), -32);
   endgame_flag = 0;
 }
 
@@ -319,7 +319,7 @@ TEST_F(Eval, RookShutInByTheUncastledKing) {
   int rook_only = middlegame_pieces<WHITE>();
   for (int i = 0; i < white_piece_list_count; i++) {
     const int s = white_piece_list[i];
-    if (board[s] == PAWN) rook_only -= white_pawn_terms_mg(s);
+    if (board[s] == PAWN) rook_only -= pawn_term_mg<WHITE>(s);
     if (board[s] == KING) rook_only -= pst_mg[1][PST_KING][s];
   }
   EXPECT_EQ(rook_only, -80);
@@ -363,25 +363,25 @@ TEST_F(Eval, KnightOutposts) {
 TEST_F(Eval, QueenMobility) {
   // A black queen on d5 of an empty board counts what a white one on d4 counts.
   setup_terms("1K6/7k/8/8/3Q4/8/8/8 w - - 0 1");
-  const int white_d4 = white_queen_mobility(D4);
+  const int white_d4 = queen_mobility<WHITE>(D4);
   EXPECT_EQ(white_d4, 28 + queen_mobility_mg[27]);
   setup_terms("8/8/8/3q4/8/8/7K/1k6 w - - 0 1");
-  EXPECT_EQ(black_queen_mobility(D5), white_d4);
+  EXPECT_EQ(queen_mobility<BLACK>(D5), white_d4);
   // The own seventh rank starts the weight at 10: a white queen on d7 scores
   // 10 more than a black one there, a black queen on d2 10 more than a white one.
   setup_terms("k7/3Q4/8/8/8/8/8/7K w - - 0 1");
-  const int white_d7 = white_queen_mobility(D7);
+  const int white_d7 = queen_mobility<WHITE>(D7);
   setup_terms("k7/3q4/8/8/8/8/8/7K w - - 0 1");
-  EXPECT_EQ(white_d7 - black_queen_mobility(D7), 10);
+  EXPECT_EQ(white_d7 - queen_mobility<BLACK>(D7), 10);
   setup_terms("k7/8/8/8/8/8/3q4/7K w - - 0 1");
-  const int black_d2 = black_queen_mobility(D2);
+  const int black_d2 = queen_mobility<BLACK>(D2);
   setup_terms("k7/8/8/8/8/8/3Q4/7K w - - 0 1");
-  EXPECT_EQ(black_d2 - white_queen_mobility(D2), 10);
+  EXPECT_EQ(black_d2 - queen_mobility<WHITE>(D2), 10);
   // Next to an enemy pawn nothing is counted; next to an enemy knight one.
   setup_terms("k7/8/8/8/8/8/1p6/Q6K w - - 0 1");
-  const int by_pawn = white_queen_mobility(A1);
+  const int by_pawn = queen_mobility<WHITE>(A1);
   setup_terms("k7/8/8/8/8/8/1n6/Q6K w - - 0 1");
-  EXPECT_EQ(white_queen_mobility(A1), by_pawn - queen_mobility_mg[13] + queen_mobility_mg[14]);
+  EXPECT_EQ(queen_mobility<WHITE>(A1), by_pawn - queen_mobility_mg[13] + queen_mobility_mg[14]);
 }
 
 TEST_F(Eval, BishopBlockedByOwnCentrePawn) {
@@ -389,7 +389,7 @@ TEST_F(Eval, BishopBlockedByOwnCentrePawn) {
   // 4 - 8 - 8. The +9 ray reaches b3, a4 (own half, nothing to pay); the
   // backward rays d1 and b1 are free.
   setup_terms("7k/8/8/4p3/4P3/8/2B5/K7 w - - 0 1");
-  EXPECT_EQ(white_bishop_mobility(C2), 2 + 4 - 8 - 8 + bishop_mobility_table[5]);
+  EXPECT_EQ(bishop_mobility<WHITE>(C2), 2 + 4 - 8 - 8 + bishop_mobility_table[5]);
 }
 
 TEST_F(Eval, BadBishop) {
@@ -422,14 +422,14 @@ TEST_F(Eval, WhiteShelter) {
   for (const Plain& c : plain) {
     setup_terms(c.fen);
     ASSERT_EQ(black_npm, 3330) << c.fen;
-    EXPECT_EQ(white_king_shelter(), c.expected) << c.fen;
+    EXPECT_EQ(king_shelter<WHITE>(), c.expected) << c.fen;
   }
   setup_terms(plain[0].fen);
   black_npm = 1665;
-  EXPECT_EQ(white_king_shelter(), 5);
+  EXPECT_EQ(king_shelter<WHITE>(), 5);
   setup_terms(plain[1].fen);
   black_npm = 3000;
-  EXPECT_EQ(white_king_shelter(), -2 * 3000 / 3330);
+  EXPECT_EQ(king_shelter<WHITE>(), -2 * 3000 / 3330);
 }
 
 TEST_F(Eval, BlackShelterDiffersFromWhite) {
@@ -449,7 +449,7 @@ TEST_F(Eval, BlackShelterDiffersFromWhite) {
   for (const Plain& c : plain) {
     setup_terms(c.fen);
     ASSERT_EQ(white_npm, 3330) << c.fen;
-    EXPECT_EQ(black_king_shelter(), c.expected) << c.fen;
+    EXPECT_EQ(king_shelter<BLACK>(), c.expected) << c.fen;
   }
 }
 
@@ -510,7 +510,7 @@ TEST_F(Eval, MiddleGamePawnTerms) {
   };
   for (const SquareCase& c : cases) {
     setup_terms(c.fen);
-    const int got = board[c.sq] > 0 ? white_pawn_terms_mg(c.sq) : black_pawn_terms_mg(c.sq);
+    const int got = board[c.sq] > 0 ? pawn_term_mg<WHITE>(c.sq) : pawn_term_mg<BLACK>(c.sq);
     EXPECT_EQ(got, c.expected) << c.fen << " " << square_name(c.sq);
   }
 }
