@@ -3,10 +3,12 @@
 
 namespace zq {
 
+struct EvalScratch;
+
 // Bonus for the colour C (+1 White, -1 Black) of its slider on sq. Rooks and
-// queens read endgame_flag to pick their table.
+// queens read the scratch end-game flag to pick their table.
 template <int C> int bishop_mobility(int sq);
-template <int C> int rook_mobility(int sq);
-template <int C> int queen_mobility(int sq);
+template <int C> int rook_mobility(EvalScratch& ev, int sq);
+template <int C> int queen_mobility(EvalScratch& ev, int sq);
 
 }  // namespace zq

@@ -38,7 +38,7 @@ inline void check_list_room(int count) {
 
 }  // namespace
 
-void build_piece_lists() {
+void build_piece_lists(EvalScratch& ev) {
   for (int f = 0; f < 10; f++) {
     white_pawn_rear_rank[f] = 8;
     black_pawn_rear_rank[f] = 1;
@@ -55,7 +55,7 @@ void build_piece_lists() {
         if (square_rank[sq] < white_pawn_rear_rank[square_file[sq]])
           white_pawn_rear_rank[square_file[sq]] = square_rank[sq];
       } else if (code == QUEEN) {
-        white_queen_sq = sq;
+        ev.white.queen_sq = sq;
       }
     } else {
       check_list_room(nb);
@@ -64,7 +64,7 @@ void build_piece_lists() {
         if (square_rank[sq] > black_pawn_rear_rank[square_file[sq]])
           black_pawn_rear_rank[square_file[sq]] = square_rank[sq];
       } else if (code == -QUEEN) {
-        black_queen_sq = sq;
+        ev.black.queen_sq = sq;
       }
     }
   }
@@ -145,7 +145,7 @@ int pawn_term_mg(int s) {
 }
 
 template <int C>
-int pawn_term_eg(int s) {
+int pawn_term_eg(EvalScratch& ev, int s) {
   const int fwd = forward<C>();
   const int f = square_file[s], r = relative_rank<C>(s);
   const PawnFlags fl = pawn_flags<C>(s);
@@ -181,15 +181,15 @@ int pawn_term_eg(int s) {
       if (board[u] != EMPTY) moves++;
       if (u == q) break;
     }
-    if (moves < square_distance[their_king][q] && moves < unstoppable_moves<C>())
-      unstoppable_moves<C>() = moves;
+    if (moves < square_distance[their_king][q] && moves < unstoppable_moves<C>(ev))
+      unstoppable_moves<C>(ev) = moves;
   }
   return score + king_proximity[square_distance[my_king][t]] - king_proximity[square_distance[their_king][t]];
 }
 
 template int pawn_term_mg<WHITE>(int);
 template int pawn_term_mg<BLACK>(int);
-template int pawn_term_eg<WHITE>(int);
-template int pawn_term_eg<BLACK>(int);
+template int pawn_term_eg<WHITE>(EvalScratch&, int);
+template int pawn_term_eg<BLACK>(EvalScratch&, int);
 
 }  // namespace zq
