@@ -44,6 +44,7 @@ void build_piece_lists(EvalScratch& ev) {
     black_pawn_rear_rank[f] = 1;
   }
   int nw = 0, nb = 0;
+  int white_queen = ev.white.queen_sq, black_queen = ev.black.queen_sq;
   for (int i = 0; i < 64; i++) {
     const int sq = board_squares[i];
     const int code = board[sq];
@@ -55,7 +56,7 @@ void build_piece_lists(EvalScratch& ev) {
         if (square_rank[sq] < white_pawn_rear_rank[square_file[sq]])
           white_pawn_rear_rank[square_file[sq]] = square_rank[sq];
       } else if (code == QUEEN) {
-        ev.white.queen_sq = sq;
+        white_queen = sq;
       }
     } else {
       check_list_room(nb);
@@ -64,12 +65,14 @@ void build_piece_lists(EvalScratch& ev) {
         if (square_rank[sq] > black_pawn_rear_rank[square_file[sq]])
           black_pawn_rear_rank[square_file[sq]] = square_rank[sq];
       } else if (code == -QUEEN) {
-        ev.black.queen_sq = sq;
+        black_queen = sq;
       }
     }
   }
   white_piece_list_count = nw;
   black_piece_list_count = nb;
+  ev.white.queen_sq = white_queen;
+  ev.black.queen_sq = black_queen;
 }
 
 namespace {
