@@ -190,7 +190,7 @@ void setup_start_position() {
   move_top = 0;
   white_pawns = black_pawns = 8;
   white_pieces = black_pieces = 7;
-  white_material = black_material = 4130;
+  white_material = black_material = START_MATERIAL;
   compute_hash_key();
 }
 

@@ -1,13 +1,10 @@
-// The key generator, the Zobrist keys, the start-up tables and init_engine.
+// The key generator, the Zobrist keys, the start-up tables and the new-game
+// state of the position and the settings.
 #include "core/init.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/position.h"
-#include "eval/evaluate.h"
-#include "search/tt.h"
 
 namespace zq {
 
@@ -55,6 +52,27 @@ const int empty_board[120] = {
   X, X, X, X, X, X, X, X, X, X};
 
 namespace {
+
+// Fills square_distance once, at start-up: squares off the 64 (the border,
+// 99) are 16 away from everything, rows below a1 stay 0.
+struct SquareDistances {
+  SquareDistances() {
+    for (int a = 21; a <= 99; a++) {
+      for (int b = 21; b <= 99; b++) {
+        if (empty_board[a] == OFFBOARD || empty_board[b] == OFFBOARD || a > 98 || b > 98) {
+          square_distance[a][b] = 16;
+        } else {
+          int dr = a / 10 - b / 10;
+          int df = a % 10 - b % 10;
+          if (dr < 0) dr = -dr;
+          if (df < 0) df = -df;
+          square_distance[a][b] = dr > df ? dr : df;
+        }
+      }
+    }
+  }
+};
+const SquareDistances square_distances;
 
 // Seeds of the generator; every entry is below 2^32.
 const uint64_t rand_seeds[55] = {
@@ -109,43 +127,9 @@ void compute_hash_key() {
   hash_key = h;
 }
 
-void free_tables() {
-  std::free(tt);
-  tt = nullptr;
-  std::free(eval_cache);
-  eval_cache = nullptr;
-}
-
-void clear_hash_tables() {
-  // A table that has not been written since it was zeroed is zero already:
-  // the memset of 256 MiB is skipped then.
-  if (tt && tt_dirty) std::memset(static_cast<void*>(tt), 0, tt_entries * sizeof(TTEntry));
-  if (eval_cache && eval_cache_dirty)
-    std::memset(static_cast<void*>(eval_cache), 0, eval_cache_entries * sizeof(EvalCacheEntry));
-  tt_dirty = false;
-  eval_cache_dirty = false;
-  tt_age = 0;
-}
-
-void init_engine() {
+void init_game_state() {
   time_limit_ms = 20000;
   std::memcpy(board, start_position, sizeof board);
-
-  for (int a = 21; a <= 99; a++) {
-    for (int b = 21; b <= 99; b++) {
-      if (board[a] == OFFBOARD || board[b] == OFFBOARD || a > 98 || b > 98) {
-        square_distance[a][b] = 16;
-      } else {
-        int dr = a / 10 - b / 10;
-        int df = a % 10 - b % 10;
-        if (dr < 0) dr = -dr;
-        if (df < 0) df = -df;
-        square_distance[a][b] = dr > df ? dr : df;
-      }
-    }
-  }
-
-  init_piece_square_tables();
 
   for (int sq = 21; sq <= 98; sq++) square_moves[sq] = 0;
   white_king_sq = E1;
@@ -159,25 +143,10 @@ void init_engine() {
   zobrist_side = make_key();
   for (int sq = 0; sq <= 98; sq++) zobrist_ep[sq] = make_key();
 
-  // The sizes stay as configured once set (the UCI "Hash" option, the fuzz
-  // targets); the first start takes the defaults.
-  if (tt_entries == 0) tt_entries = TT_DEFAULT_ENTRIES;
-  if (eval_cache_entries == 0) eval_cache_entries = EVAL_CACHE_DEFAULT_ENTRIES;
-  tt = static_cast<TTEntry*>(std::calloc(tt_entries, sizeof(TTEntry)));
-  eval_cache = static_cast<EvalCacheEntry*>(std::calloc(eval_cache_entries, sizeof(EvalCacheEntry)));
-  if (!tt || !eval_cache) {
-    std::printf("ERROR: Couldn't allocate memory for hash table.\n");
-    std::fflush(stdout);
-    std::exit(1);
-  }
-  tt_dirty = false;
-  eval_cache_dirty = false;
-
-  tt_age = 0;
   ep_square = 0;
   white_pawns = black_pawns = 8;
   white_pieces = black_pieces = 7;
-  white_material = black_material = 4130;
+  white_material = black_material = START_MATERIAL;
   move_start[0] = 0;
   move_top = 0;
   max_depth = 60;

@@ -1,5 +1,5 @@
 // Start-up: the key generator, the Zobrist keys, the square tables built at
-// start-up, and the new-game initialisation.
+// start-up, and the new-game state.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +18,16 @@ extern const int empty_board[120];       // board image with only the border
 uint64_t rand64();
 // Sets hash_key from board, side and ep_square.
 void compute_hash_key();
-// Builds the tables, draws new keys, allocates the hash tables and sets up a
-// new game with the default settings. Exits with status 1 when memory fails.
+// Draws new keys and sets up the position and the settings of a new game.
+void init_game_state();
+
+// The engine as a whole, defined by search/start_up.cpp (the layer that sees
+// every table): init_engine runs init_game_state and allocates the
+// transposition table and the evaluation cache, exiting with status 1 when
+// memory fails; free_tables releases both; clear_hash_tables zeroes both and
+// resets tt_age.
 void init_engine();
-// Releases the transposition table and the evaluation cache.
 void free_tables();
-// Zeroes the transposition table and the evaluation cache, and resets tt_age.
 void clear_hash_tables();
 
 }  // namespace zq

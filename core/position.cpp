@@ -3,9 +3,6 @@
 
 namespace zq {
 
-const int material_value[7] = {0, 100, 320, 330, 520, 990, 2000};
-const int piece_value[7] = {0, 100, 400, 400, 600, 1200, 5000};
-
 int board[120];
 int side = WHITE;
 int white_king_sq = E1;
@@ -21,8 +18,8 @@ int white_pawns = 8;
 int black_pawns = 8;
 int white_pieces = 7;
 int black_pieces = 7;
-int white_material = 4130;
-int black_material = 4130;
+int white_material = START_MATERIAL;
+int black_material = START_MATERIAL;
 uint64_t hash_key = 0;
 
 Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];

@@ -27,6 +27,7 @@ constexpr int OFFBOARD = 100;
 // Colours.
 constexpr int WHITE = 1;
 constexpr int BLACK = -1;
+constexpr int NO_SIDE = 2;  // engine_side when the engine plays neither colour
 
 // Capacities.
 constexpr int MAX_PLY = 64;              // search plies 0..63
@@ -49,13 +50,18 @@ enum Square : int {
   A8 = 91, B8, C8, D8, E8, F8, G8, H8
 };
 
+// Castling kinds of a move.
+constexpr int CASTLE_NONE = 0;
+constexpr int CASTLE_KING_SIDE = 1;
+constexpr int CASTLE_QUEEN_SIDE = 2;
+
 // A generated move, as the generators append it to move_list.
 struct Move {
   int from;        // square the man leaves (the king's square for castling)
   int to;          // square it arrives on (g1, c1, g8, c8 for castling)
   int captured;    // kind of the captured man, 0 if none, 1 for en passant
   int promotion;   // kind the pawn becomes (5, 4, 3, 2), 0 if none
-  int castling;    // 0 none, 1 king side, 2 queen side
+  int castling;    // CASTLE_NONE, CASTLE_KING_SIDE or CASTLE_QUEEN_SIDE
   int ep_capture;  // square of the pawn taken en passant, 0 otherwise
   int score;       // ordering score given at generation
 };
@@ -77,8 +83,13 @@ static_assert(sizeof(UndoRec) == 40, "UndoRec is 40 bytes");
 
 // ---------------------------------------------------------------------------
 // Value tables, indexed by piece kind 0..6.
-extern const int material_value[7];  // 0 100 320 330 520 990 2000: tallies and ordering
-extern const int piece_value[7];     // 0 100 400 400 600 1200 5000: exchanges
+inline constexpr int material_value[7] = {0, 100, 320, 330, 520, 990, 2000};  // tallies and ordering
+inline constexpr int piece_value[7] = {0, 100, 400, 400, 600, 1200, 5000};     // exchanges
+
+// Each side's material in the initial position.
+constexpr int START_MATERIAL = 8 * material_value[PAWN] + 2 * material_value[KNIGHT] +
+                               2 * material_value[BISHOP] + 2 * material_value[ROOK] + material_value[QUEEN];
+static_assert(START_MATERIAL == 4130, "starting material");
 
 // ---------------------------------------------------------------------------
 // The position.
@@ -112,7 +123,7 @@ extern UndoRec undo_stack[GAME_HISTORY_SIZE];  // [game_ply at make time]: undo 
 extern int max_depth;             // iteration limit of the search, in plies
 extern int time_limit_ms;         // budget of the next search; NO_TIME_LIMIT means none
 extern int moves_to_go;           // moves to the next time control, as last computed
-extern int engine_side;           // colour the engine plays in protocol mode, 2 for none
+extern int engine_side;           // colour the engine plays in protocol mode, NO_SIDE for none
 extern int test_mode;             // 1 after a FEN set-up or a test run: no book, no board after moves
 extern int analyze_mode;          // 1 while the protocol's analysis runs
 extern int ponder_enabled;        // 1 when the engine thinks on the opponent's time

@@ -5,7 +5,7 @@
 namespace zq {
 
 template <int C>
-int development_term() {
+int development_term(EvalScratch& ev) {
   auto has = [](int white_sq, int kind) { return board[view<C>(white_sq)] == C * kind; };
   auto enemy_has = [](int white_sq, int kind) { return board[view<C>(white_sq)] == -C * kind; };
   auto occupied = [](int white_sq) { return board[view<C>(white_sq)] != EMPTY; };
@@ -36,16 +36,14 @@ int development_term() {
   count += !has(C1, BISHOP);
   count += !has(F1, BISHOP);
   count += !has(G1, KNIGHT);
-  development<C>() = count;
+  development<C>(ev) = count;
 
   if (has(D4, PAWN) || has(E4, PAWN)) score += 10;
   if (pawn_count<C>() < pawn_count<-C>() && piece_count<C>() == piece_count<-C>()) score -= 40;
   return score + development_penalty[5 - count];
 }
 
-template int development_term<WHITE>();
-template int development_term<BLACK>();
-int white_development_term() { return development_term<WHITE>(); }
-int black_development_term() { return development_term<BLACK>(); }
+template int development_term<WHITE>(EvalScratch&);
+template int development_term<BLACK>(EvalScratch&);
 
 }  // namespace zq

@@ -5,6 +5,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "eval/endgame.h"
+#include "eval/ending_material.h"
 #include "eval/evaluate.h"
 #include "eval/mobility.h"
 #include "eval/pawns.h"
@@ -13,7 +14,7 @@
 namespace zq {
 
 template <int C>
-int endgame_pieces() {
+int endgame_pieces(EvalScratch& ev) {
   const int ci = colour_index(C);
   const int their_king = king_sq<-C>();
   const int* list = piece_list<C>();
@@ -24,7 +25,7 @@ int endgame_pieces() {
     const int s = list[i];
     switch (board[s] * C) {
       case PAWN:
-        sum += pawn_term_eg<C>(s);
+        sum += pawn_term_eg<C>(ev, s);
         break;
 
       case KING: {
@@ -35,26 +36,26 @@ int endgame_pieces() {
       }
 
       case QUEEN:
-        queens<C>()++;
+        queens<C>(ev)++;
         if (attacked_by_pawn<C>(s)) sum -= 24;
         if (relative_rank<C>(s) == 7) sum += relative_rank<C>(their_king) == 8 ? 20 : 10;
-        sum += queen_mobility<C>(s);
+        sum += queen_mobility<C>(ev, s);
         sum += pst_eg[ci][PST_QUEEN][s];
         sum += queen_tropism[square_distance[s][their_king]];
         break;
 
       case ROOK:
-        rooks<C>()++;
+        rooks<C>(ev)++;
         if (attacked_by_pawn<C>(s)) sum -= 12;
-        sum += rook_mobility<C>(s);
+        sum += rook_mobility<C>(ev, s);
         sum += pst_eg[ci][PST_ROOK][s];
         if (rook_seventh<C>(s)) sum += 32;
-        sum += rook_file_bonus<C>(s);
+        sum += rook_file_bonus<C>(ev, s);
         break;
 
       case BISHOP: {
-        bishops<C>()++;
-        bishop_colour<C>() = dark_square[s];
+        bishops<C>(ev)++;
+        bishop_colour<C>(ev) = dark_square[s];
         if (attacked_by_pawn<C>(s)) sum -= 8;
         const int trapped = trapped_bishop_penalty<C>(s);
         if (trapped) {
@@ -67,41 +68,41 @@ int endgame_pieces() {
       }
 
       case KNIGHT:
-        knights<C>()++;
+        knights<C>(ev)++;
         if (attacked_by_pawn<C>(s)) sum -= 8;
         sum += knight_outpost_bonus<C>(s);
         sum += pst_eg[ci][PST_KNIGHT][s];
-        sum += knight_mobility_term<C>(s, false);
+        sum += knight_mobility_term<C>(ev, s, false);
         break;
     }
   }
   return sum;
 }
 
-template int endgame_pieces<WHITE>();
-template int endgame_pieces<BLACK>();
+template int endgame_pieces<WHITE>(EvalScratch&);
+template int endgame_pieces<BLACK>(EvalScratch&);
 
 }  // namespace zq
 
 namespace zq {
 
-int endgame_evaluation(int mode, int balance) {
-  int ws = endgame_pieces<WHITE>();
-  int bs = endgame_pieces<BLACK>();
+int endgame_evaluation(EvalScratch& ev, int mode, int balance) {
+  int ws = endgame_pieces<WHITE>(ev);
+  int bs = endgame_pieces<BLACK>(ev);
 
-  ws += 14 * white_pawns + 32 * white_queens;
-  bs += 14 * black_pawns + 32 * black_queens;
+  ws += 14 * white_pawns + 32 * ev.white.queens;
+  bs += 14 * black_pawns + 32 * ev.black.queens;
 
-  if (white_bishops == 1 && white_pawns > 2) {
-    const int n = bad_bishop_count<WHITE>();
+  if (ev.white.bishops == 1 && white_pawns > 2) {
+    const int n = bad_bishop_count<WHITE>(ev);
     if (n > 1) ws -= 6 * n;
   }
-  if (black_bishops == 1 && black_pawns > 2) {
-    const int n = bad_bishop_count<BLACK>();
+  if (ev.black.bishops == 1 && black_pawns > 2) {
+    const int n = bad_bishop_count<BLACK>(ev);
     if (n > 1) bs -= 6 * n;
   }
 
-  const int d = white_npm - black_npm;
+  const int d = ev.white.npm - ev.black.npm;
   if (d >= 320) {
     ws += 50;
   } else if (d <= -320) {
@@ -111,21 +112,22 @@ int endgame_evaluation(int mode, int balance) {
   } else if (d <= -190) {
     bs += 20;
   } else {
-    const int minors = white_knights + white_bishops - black_knights - black_bishops;
+    const int minors = ev.white.knights + ev.white.bishops - ev.black.knights - ev.black.bishops;
     if (minors >= 2) ws += 30;
     else if (minors <= -2) bs += 30;
   }
 
-  if (white_unstoppable_moves < black_unstoppable_moves)
-    ws += 600 - 60 * white_unstoppable_moves;
-  else if (black_unstoppable_moves < white_unstoppable_moves)
-    bs += 600 - 60 * black_unstoppable_moves;
+  if (ev.white.unstoppable_moves < ev.black.unstoppable_moves)
+    ws += 600 - 60 * ev.white.unstoppable_moves;
+  else if (ev.black.unstoppable_moves < ev.white.unstoppable_moves)
+    bs += 600 - 60 * ev.black.unstoppable_moves;
 
-  if (white_npm == 330 && black_npm == 330 && white_bishop_colour != black_bishop_colour) balance /= 2;
+  if (ev.white.npm == LONE_BISHOP && ev.black.npm == LONE_BISHOP && ev.white.bishop_colour != ev.black.bishop_colour)
+    balance /= 2;
 
   const int wp = pawn_count_index(white_pawns), bp = pawn_count_index(black_pawns);
-  ws += knight_pawn_adjust[wp] * white_knights + rook_pawn_adjust[wp] * white_rooks;
-  bs += knight_pawn_adjust[bp] * black_knights + rook_pawn_adjust[bp] * black_rooks;
+  ws += knight_pawn_adjust[wp] * ev.white.knights + rook_pawn_adjust[wp] * ev.white.rooks;
+  bs += knight_pawn_adjust[bp] * ev.black.knights + rook_pawn_adjust[bp] * ev.black.rooks;
 
   if (mode == EG_PAWN_ENDING) {
     if (white_pawns > black_pawns) ws += 90;
@@ -137,8 +139,8 @@ int endgame_evaluation(int mode, int balance) {
     if (black_pawns == 0) bs -= 100;
   }
 
-  if (white_bishops >= 2) ws += 60;
-  if (black_bishops >= 2) bs += 60;
+  if (ev.white.bishops >= 2) ws += 60;
+  if (ev.black.bishops >= 2) bs += 60;
 
   if (white_material - black_material >= 200)
     ws -= 8 * (white_pieces + black_pieces);
@@ -151,16 +153,17 @@ int endgame_evaluation(int mode, int balance) {
     auto both_in = [](int lo, int hi) {
       return white_material >= lo && white_material <= hi && black_material >= lo && black_material <= hi;
     };
-    if (both_in(520, 850) || both_in(840, 1040) || both_in(320, 660)) score /= 4;
+    if (both_in(LONE_ROOK, ROOK_AND_BISHOP) || both_in(ROOK_AND_KNIGHT, TWO_ROOKS) || both_in(LONE_KNIGHT, TWO_BISHOPS))
+      score /= 4;
   }
 
   if (white_pawns + black_pawns == 1) {
     const bool hard =
         white_pawns == 1
-            ? (white_pieces == 0 && black_pieces >= 1 && black_material <= 330) ||
-                  (white_npm >= 1 && white_npm <= 330 && black_npm >= 1 && black_npm <= 520)
-            : (black_pieces == 0 && white_pieces >= 1 && white_material <= 330) ||
-                  (black_npm >= 1 && black_npm <= 330 && white_npm >= 1 && white_npm <= 520);
+            ? (white_pieces == 0 && black_pieces >= 1 && black_material <= LONE_BISHOP) ||
+                  (ev.white.npm >= 1 && ev.white.npm <= LONE_BISHOP && ev.black.npm >= 1 && ev.black.npm <= LONE_ROOK)
+            : (black_pieces == 0 && white_pieces >= 1 && white_material <= LONE_BISHOP) ||
+                  (ev.black.npm >= 1 && ev.black.npm <= LONE_BISHOP && ev.white.npm >= 1 && ev.white.npm <= LONE_ROOK);
     if (hard) score /= 4;
   }
 

@@ -3,6 +3,8 @@
 
 namespace zq {
 
+struct EvalScratch;
+
 // Modes of the end-game evaluation.
 constexpr int EG_NORMAL = 0;        // pawns and pieces
 constexpr int EG_PAWNLESS = 1;      // no pawn on the board
@@ -11,7 +13,7 @@ constexpr int EG_PAWN_ENDING = 2;   // no piece besides the kings
 // The full end-game evaluation of the current position, after
 // build_piece_lists; balance is the material balance from the side to move.
 // Scales for the fifty-move rule, stores the score in the cache, returns it.
-int endgame_evaluation(int mode, int balance);
+int endgame_evaluation(EvalScratch& ev, int mode, int balance);
 
 // Fifty-move scaling of a full evaluation, then the store; returns the score.
 int finish_evaluation(int score);

@@ -3,6 +3,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "eval/endgame.h"
+#include "eval/ending_material.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
 
@@ -58,7 +59,7 @@ int bare_king_scorer() {
   const int stronger = white_material > black_material ? WHITE : BLACK;
   const int w = king_of(stronger), l = king_of(-stronger);
   int s;
-  if (white_material + black_material == 650) {
+  if (white_material + black_material == BISHOP_AND_KNIGHT) {
     const int b = find_man(stronger * BISHOP);
     const int* table = dark_square[b] ? kbnk_dark_table : kbnk_light_table;
     s = 990 - 12 * dist(w, l) - table[l];
@@ -79,17 +80,17 @@ int one_piece_each_scorer() {
   const int weak = stronger == WHITE ? black_material : white_material;
   const int w = king_of(stronger), l = king_of(-stronger);
   int s = 0;
-  if (strong == 990 && weak == 520) {
+  if (strong == LONE_QUEEN && weak == LONE_ROOK) {
     s = queen_chase_bonus[dist(w, l)] + 600 - bare_king_table[l];
-  } else if (strong == 520 && weak == 330) {
+  } else if (strong == LONE_ROOK && weak == LONE_BISHOP) {
     const int b = find_kind(BISHOP);
     int t = bare_king_table[l] + 6 * dist(w, l) + 4 * dist(l, b);
     if (dark_square[l] == dark_square[b]) t += 10;
     s = 100 - t;
-  } else if (strong == 520 && weak == 320) {
+  } else if (strong == LONE_ROOK && weak == LONE_KNIGHT) {
     const int n = find_kind(KNIGHT);
     s = 150 + 10 * dist(l, n) - bare_king_table[l] - 10 * dist(w, l);
-  } else if (strong == 990 && (weak == 320 || weak == 330)) {
+  } else if (strong == LONE_QUEEN && (weak == LONE_KNIGHT || weak == LONE_BISHOP)) {
     s = queen_chase_bonus[dist(w, l)] + 800 - bare_king_table[l];
   }
   return store_eval(for_mover(stronger, s));

@@ -6,6 +6,7 @@
 
 #include "core/position.h"
 #include "eval/endgame.h"
+#include "eval/ending_material.h"
 #include "eval/king_safety.h"
 #include "eval/pawns.h"
 #include "eval/piece_terms.h"
@@ -13,50 +14,25 @@
 
 namespace zq {
 
-EvalCacheEntry* eval_cache = nullptr;
-uint64_t eval_cache_entries = 0;
-bool eval_cache_dirty = false;
 uint64_t stat_eval_hash = 0;
 uint64_t stat_eval_lazy = 0;
 uint64_t stat_eval_full = 0;
 
 const char* last_eval_path = "none";
-int white_npm, black_npm;
-unsigned char endgame_flag;
-int white_development, black_development;
-int white_king_danger, black_king_danger;
-int white_attackers, black_attackers;
-int white_attack_mode, black_attack_mode;
-int white_queen_sq, black_queen_sq;
-int white_unstoppable_moves = 8, black_unstoppable_moves = 8;
-int white_knights, white_bishops, white_rooks, white_queens;
-int black_knights, black_bishops, black_rooks, black_queens;
-int white_bishop_colour, black_bishop_colour;
+EvalScratch eval_scratch;
 
 namespace {
 
-inline EvalCacheEntry* cache_slot() {
-  if (!eval_cache || eval_cache_entries == 0) return nullptr;
-  return &eval_cache[hash_key % eval_cache_entries];
-}
-
-// The cached score of the position, or EVAL_CACHE_EMPTY.
-inline int probe_cache() {
-  const EvalCacheEntry* e = cache_slot();
-  if (e && e->key == hash_key && e->side == side && e->score != EVAL_CACHE_EMPTY) return e->score;
-  return EVAL_CACHE_EMPTY;
-}
-
-void start_full_evaluation() {
-  build_piece_lists();
+void start_full_evaluation(EvalScratch& ev) {
+  build_piece_lists(ev);
   stat_eval_full++;
-  white_knights = white_bishops = white_rooks = white_queens = 0;
-  black_knights = black_bishops = black_rooks = black_queens = 0;
+  ev.white.knights = ev.white.bishops = ev.white.rooks = ev.white.queens = 0;
+  ev.black.knights = ev.black.bishops = ev.black.rooks = ev.black.queens = 0;
 }
 
 // The non-pawn material lead of the middle game.
-void material_lead_mg(int& ws, int& bs) {
-  const int d = white_npm - black_npm;
+void material_lead_mg(EvalScratch& ev, int& ws, int& bs) {
+  const int d = ev.white.npm - ev.black.npm;
   if (d >= 520) ws += 160;
   else if (d >= 320) ws += 80;
   else if (d >= 190) ws += 50;
@@ -64,55 +40,55 @@ void material_lead_mg(int& ws, int& bs) {
   else if (d <= -320) bs += 80;
   else if (d <= -190) bs += 50;
   else {
-    const int minors = white_knights + white_bishops - black_knights - black_bishops;
+    const int minors = ev.white.knights + ev.white.bishops - ev.black.knights - ev.black.bishops;
     if (minors >= 2) ws += 50;
     else if (minors <= -2) bs += 50;
   }
 }
 
 template <int C>
-int middlegame_combination() {
+int middlegame_combination(EvalScratch& ev) {
   int sum = 0;
-  if (bishops<C>() >= 2) sum += 40;
+  if (bishops<C>(ev) >= 2) sum += 40;
   const int p = pawn_count_index(pawn_count<C>());
-  sum += knight_pawn_adjust[p] * knights<C>() + rook_pawn_adjust[p] * rooks<C>();
-  if (knights<C>() > 1) sum -= 10;
-  if (rooks<C>() > 1) sum -= 16;
-  if (bishops<C>() == 1 && pawn_count<C>() > 2) {
-    const int n = bad_bishop_count<C>();
+  sum += knight_pawn_adjust[p] * knights<C>(ev) + rook_pawn_adjust[p] * rooks<C>(ev);
+  if (knights<C>(ev) > 1) sum -= 10;
+  if (rooks<C>(ev) > 1) sum -= 16;
+  if (bishops<C>(ev) == 1 && pawn_count<C>() > 2) {
+    const int n = bad_bishop_count<C>(ev);
     if (n > 1) sum -= 4 * n;
   }
-  sum += king_attack_score<C>();
+  sum += king_attack_score<C>(ev);
   return sum;
 }
 
-int middlegame_evaluation(int balance, bool white_big, bool black_big) {
-  start_full_evaluation();
+int middlegame_evaluation(EvalScratch& ev, int balance, bool white_big, bool black_big) {
+  start_full_evaluation(ev);
   last_eval_path = "middle game";
-  white_attack_mode = white_queen_sq != 0 && white_pieces > 1;
-  black_attack_mode = black_queen_sq != 0 && black_pieces > 1;
+  ev.white.attack_mode = ev.white.queen_sq != 0 && white_pieces > 1;
+  ev.black.attack_mode = ev.black.queen_sq != 0 && black_pieces > 1;
 
   int ws = 0, bs = 0;
   if (white_big || black_big) {
-    ws += development_term<WHITE>();
-    bs += development_term<BLACK>();
+    ws += development_term<WHITE>(ev);
+    bs += development_term<BLACK>(ev);
   } else {
-    white_development = black_development = 6;
+    ev.white.development = ev.black.development = 6;
   }
   if (white_pawns > 3 || black_pawns > 3) {
-    ws += king_shelter<WHITE>();
-    bs += king_shelter<BLACK>();
+    ws += king_shelter<WHITE>(ev);
+    bs += king_shelter<BLACK>(ev);
   }
-  ws += middlegame_pieces<WHITE>();
-  bs += middlegame_pieces<BLACK>();
+  ws += middlegame_pieces<WHITE>(ev);
+  bs += middlegame_pieces<BLACK>(ev);
 
-  material_lead_mg(ws, bs);
-  if (white_queens == 0 && black_queens == 0) {
+  material_lead_mg(ev, ws, bs);
+  if (ev.white.queens == 0 && ev.black.queens == 0) {
     ws += 10 * white_pawns;
     bs += 10 * black_pawns;
   }
-  ws += middlegame_combination<WHITE>();
-  bs += middlegame_combination<BLACK>();
+  ws += middlegame_combination<WHITE>(ev);
+  bs += middlegame_combination<BLACK>(ev);
   if (white_material - black_material >= 200)
     ws -= 8 * (white_pieces + black_pieces);
   else if (black_material - white_material >= 200)
@@ -124,7 +100,7 @@ int middlegame_evaluation(int balance, bool white_big, bool black_big) {
 }  // namespace
 
 int store_eval(int score) {
-  if (EvalCacheEntry* e = cache_slot()) {
+  if (EvalCacheEntry* e = eval_cache_slot()) {
     e->key = hash_key;
     e->score = score;
     e->side = side;
@@ -139,31 +115,34 @@ int finish_evaluation(int score) {
 }
 
 int evaluate(int alpha, int beta) {
+  EvalScratch& ev = eval_scratch;
   int balance = white_material - black_material;
   if (side == BLACK) balance = -balance;
-  white_npm = white_material - 100 * white_pawns;
-  black_npm = black_material - 100 * black_pawns;
-  endgame_flag = 0;
-  white_development = black_development = 0;
-  white_king_danger = black_king_danger = 0;
-  white_attackers = black_attackers = 0;
-  white_queen_sq = black_queen_sq = 0;
-  white_unstoppable_moves = black_unstoppable_moves = 8;
+  ev.white.npm = white_material - material_value[PAWN] * white_pawns;
+  ev.black.npm = black_material - material_value[PAWN] * black_pawns;
+  ev.endgame = 0;
+  ev.white.development = ev.black.development = 0;
+  ev.white.king_danger = ev.black.king_danger = 0;
+  ev.white.attackers = ev.black.attackers = 0;
+  ev.white.queen_sq = ev.black.queen_sq = 0;
+  ev.white.unstoppable_moves = ev.black.unstoppable_moves = 8;
 
   bool white_big = false, black_big = false;
-  if (white_npm <= ENDGAME_MATERIAL && black_npm <= ENDGAME_MATERIAL) {
-    endgame_flag = 1;
+  if (ev.white.npm <= ENDGAME_MATERIAL && ev.black.npm <= ENDGAME_MATERIAL) {
+    ev.endgame = 1;
     // Queen and a minor piece is still a middle game, with nobody big.
-    if (white_npm == 1320 || white_npm == 1310 || black_npm == 1320 || black_npm == 1310) endgame_flag = 0;
+    if (ev.white.npm == QUEEN_AND_BISHOP || ev.white.npm == QUEEN_AND_KNIGHT || ev.black.npm == QUEEN_AND_BISHOP ||
+        ev.black.npm == QUEEN_AND_KNIGHT)
+      ev.endgame = 0;
   } else {
-    white_big = white_npm > BIG_MATERIAL;
-    black_big = black_npm > BIG_MATERIAL;
+    white_big = ev.white.npm > BIG_MATERIAL;
+    black_big = ev.black.npm > BIG_MATERIAL;
   }
-  const int margin = !endgame_flag && white_big && black_big ? LAZY_MARGIN_BIG : LAZY_MARGIN;
+  const int margin = !ev.endgame && white_big && black_big ? LAZY_MARGIN_BIG : LAZY_MARGIN;
 
-  if (endgame_flag && white_pawns == 0 && black_pawns == 0) {
-    auto hopeless = [](int npm) { return npm <= 519 || npm == 640; };
-    if (hopeless(white_npm) && hopeless(black_npm)) {
+  if (ev.endgame && white_pawns == 0 && black_pawns == 0) {
+    auto hopeless = [](int npm) { return npm < LONE_ROOK || npm == TWO_KNIGHTS; };
+    if (hopeless(ev.white.npm) && hopeless(ev.black.npm)) {
       last_eval_path = "draw: no mating material";
       return 0;
     }
@@ -178,14 +157,14 @@ int evaluate(int alpha, int beta) {
     last_eval_path = "lazy";
     return balance;
   }
-  const int cached = probe_cache();
+  const int cached = probe_eval_cache();
   if (cached != EVAL_CACHE_EMPTY) {
     stat_eval_hash++;
     last_eval_path = "cache";
     return cached;
   }
 
-  if (!endgame_flag) return middlegame_evaluation(balance, white_big, black_big);
+  if (!ev.endgame) return middlegame_evaluation(ev, balance, white_big, black_big);
 
   const int pawns = white_pawns + black_pawns;
   if (pawns == 0) {
@@ -197,9 +176,9 @@ int evaluate(int alpha, int beta) {
       last_eval_path = "one piece each";
       return one_piece_each_scorer();
     }
-    start_full_evaluation();
+    start_full_evaluation(ev);
     last_eval_path = "end game (pawnless)";
-    return endgame_evaluation(EG_PAWNLESS, balance);
+    return endgame_evaluation(ev, EG_PAWNLESS, balance);
   }
 
   if (white_pieces == 0 && black_pieces == 0) {
@@ -207,33 +186,33 @@ int evaluate(int alpha, int beta) {
       last_eval_path = "king and pawn";
       return king_pawn_scorer(side);
     }
-    start_full_evaluation();
+    start_full_evaluation(ev);
     last_eval_path = "end game (pawn ending)";
-    return endgame_evaluation(EG_PAWN_ENDING, balance);
+    return endgame_evaluation(ev, EG_PAWN_ENDING, balance);
   }
 
   if (pawns == 1) {
     const int w = white_material, b = black_material;
-    if ((w == 430 && b == 0) || (w == 0 && b == 430)) {
+    if ((w == BISHOP_AND_PAWN && b == 0) || (w == 0 && b == BISHOP_AND_PAWN)) {
       last_eval_path = "bishop and pawn against king";
       return bishop_pawn_vs_king_scorer();
     }
-    if ((w == 430 && b == 330) || (w == 330 && b == 430)) {
+    if ((w == BISHOP_AND_PAWN && b == LONE_BISHOP) || (w == LONE_BISHOP && b == BISHOP_AND_PAWN)) {
       last_eval_path = "bishop and pawn against bishop";
       return bishop_pawn_vs_bishop_scorer();
     }
-    if ((w == 990 && b == 100) || (w == 100 && b == 990)) {
+    if ((w == LONE_QUEEN && b == LONE_PAWN) || (w == LONE_PAWN && b == LONE_QUEEN)) {
       last_eval_path = "queen against pawn";
       return queen_vs_pawn_scorer();
     }
-    if ((w == 620 && b == 520) || (w == 520 && b == 620)) {
+    if ((w == ROOK_AND_PAWN && b == LONE_ROOK) || (w == LONE_ROOK && b == ROOK_AND_PAWN)) {
       last_eval_path = "rook and pawn against rook";
       return rook_pawn_vs_rook_scorer();
     }
   }
-  start_full_evaluation();
+  start_full_evaluation(ev);
   last_eval_path = "end game (normal)";
-  return endgame_evaluation(EG_NORMAL, balance);
+  return endgame_evaluation(ev, EG_NORMAL, balance);
 }
 
 }  // namespace zq

@@ -1,63 +1,54 @@
-// The static evaluation, its cache and the working globals of one call.
+// The static evaluation and the working values of one call.
 #pragma once
 
 #include <cstdint>
 
+#include "core/position.h"
+#include "eval/eval_cache.h"
+
 namespace zq {
 
-struct EvalCacheEntry {
-  uint64_t key;  // hash_key of the position
-  int score;     // final score, side-to-move view
-  int side;      // side to move when it was computed
-};
-static_assert(sizeof(EvalCacheEntry) == 16, "EvalCacheEntry is 16 bytes");
-
-constexpr int EVAL_CACHE_EMPTY = -32000;
-constexpr uint64_t EVAL_CACHE_DEFAULT_ENTRIES = 1048576;
-
-extern EvalCacheEntry* eval_cache;   // the cache, eval_cache_entries slots, allocated by init_engine; null: no cache
-extern uint64_t eval_cache_entries;  // number of slots
-extern bool eval_cache_dirty;        // false while every slot is known to be zero
 extern uint64_t stat_eval_hash;      // "Eval_hash": answers from the cache
 extern uint64_t stat_eval_lazy;      // "Eval_lazy": lazy exits
 extern uint64_t stat_eval_full;      // "Eval_completa": full evaluations
 
 // Static score of the current position for the side to move, centipawns.
-// The window steers only the lazy exit. Not reentrant: the term functions
-// share the working globals below.
+// The window steers only the lazy exit. Not reentrant: it hands the one
+// eval_scratch below to the term functions.
 int evaluate(int alpha, int beta);
 
-// Builds the piece-square tables (white copies and black mirrors); called by
-// init_engine.
-void init_piece_square_tables();
-
 // ---------------------------------------------------------------------------
-// Working globals of the last call, valid until the next one.
+// Phase and lazy-exit thresholds, and the working values of a call.
 constexpr int BIG_MATERIAL = 2169;          // non-pawn material above this makes a side big
 constexpr int ENDGAME_MATERIAL = 1700;      // both sides at most this: end game
 constexpr int LAZY_MARGIN = 520;            // lazy margin, except middle games with both sides big
 constexpr int LAZY_MARGIN_BIG = 350;        // lazy margin of a middle game with both sides big
 
-extern const char* last_eval_path;          // what produced the last score ("middle game", "lazy", ..)
-extern int white_npm;                       // White's non-pawn material
-extern int black_npm;                       // Black's non-pawn material
-extern unsigned char endgame_flag;          // 1 while the end-game evaluation runs
-extern int white_development;               // White's developed units 0..5, 6 when not computed
-extern int black_development;               // the same for Black
-extern int white_king_danger;               // attack units against the white king zone
-extern int black_king_danger;               // attack units against the black king zone
-extern int white_attackers;                 // white pieces reaching the black king zone
-extern int black_attackers;                 // black pieces reaching the white king zone
-extern int white_attack_mode;               // 1 when White has a queen and another piece
-extern int black_attack_mode;               // the same for Black
-extern int white_queen_sq;                  // last white queen in board_squares order, else 0
-extern int black_queen_sq;                  // the same for Black
-extern int white_unstoppable_moves;         // fewest moves of a white passer the black king cannot catch, 8 if none
-extern int black_unstoppable_moves;         // the same for Black
-extern int white_knights, white_bishops, white_rooks, white_queens;  // pieces met by the white loop
-extern int black_knights, black_bishops, black_rooks, black_queens;  // pieces met by the black loop
-extern int white_bishop_colour;             // dark_square of the last white bishop met
-extern int black_bishop_colour;             // the same for Black
+// One colour's working values of an evaluation call.
+struct EvalSide {
+  int npm = 0;                // non-pawn material
+  int development = 0;        // developed units 0..5, 6 when not computed
+  int king_danger = 0;        // attack units against this colour's king zone
+  int attackers = 0;          // this colour's pieces reaching the enemy king zone
+  int attack_mode = 0;        // 1 when this colour has a queen and another piece
+  int queen_sq = 0;           // its last queen in board_squares order, else 0
+  int unstoppable_moves = 8;  // fewest moves of its passer the enemy king cannot catch, 8 if none
+  int knights = 0, bishops = 0, rooks = 0, queens = 0;  // pieces met by its piece loop
+  int bishop_colour = 0;      // dark_square of its last bishop met
+};
+
+// The working values of one evaluation call, handed by evaluate to the
+// terms that fill and read them.
+struct EvalScratch {
+  unsigned char endgame = 0;  // 1 while the end-game evaluation runs
+  EvalSide white;
+  EvalSide black;
+  // The values of colour C (+1 White, -1 Black).
+  template <int C> EvalSide& of() { return C == WHITE ? white : black; }
+};
+
+extern const char* last_eval_path;  // what produced the last score ("middle game", "lazy", ..)
+extern EvalScratch eval_scratch;    // the working values of the last call, valid until the next one
 
 // Writes score into the cache slot of the position and returns it.
 int store_eval(int score);

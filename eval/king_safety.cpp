@@ -30,7 +30,7 @@ const int storm_sharp[3][3] = {{18, 12, 8}, {32, 24, 12}, {32, 24, 12}};
 //    enemy pawn on g6, g5, h6 and h5, not only the nearer one of each file;
 //  - Black's storm penalties on the queen side are the king-side ones.
 template <int C>
-int king_shelter() {
+int king_shelter(EvalScratch& ev) {
   const int own = C * PAWN, enemy = -C * PAWN;
   const int kf = square_file[king_sq<C>()];
   const int d = kf - square_file[king_sq<-C>()];
@@ -85,21 +85,19 @@ int king_shelter() {
     s -= 16;
   else if (kf < 8 && file_open(kf + 1))
     s -= 16;
-  return s * npm<-C>() / 3330;
+  return s * npm<-C>(ev) / 3330;
 }
 
-template int king_shelter<WHITE>();
-template int king_shelter<BLACK>();
-int white_king_shelter() { return king_shelter<WHITE>(); }
-int black_king_shelter() { return king_shelter<BLACK>(); }
+template int king_shelter<WHITE>(EvalScratch&);
+template int king_shelter<BLACK>(EvalScratch&);
 
 int in_king_zone(int sq, int king) { return square_distance[sq][king] <= 1; }
 
 template <int C>
-void count_king_zone(int z, bool queen) {
+void count_king_zone(EvalScratch& ev, int z, bool queen) {
   if (z <= 0) return;
-  attackers<C>()++;
-  king_danger<-C>() += z + (queen ? 1 : 0);
+  attackers<C>(ev)++;
+  king_danger<-C>(ev) += z + (queen ? 1 : 0);
 }
 
 namespace {
@@ -108,7 +106,7 @@ const int all_rays[8] = {11, 9, -11, -9, 10, -10, 1, -1};
 
 // One walk for the three kinds in attack mode: rays first..last of all_rays.
 template <int C, int KIND>
-int attack_walk(int s) {
+int attack_walk(EvalScratch& ev, int s) {
   const int first = KIND == ROOK ? 4 : 0, last = KIND == BISHOP ? 4 : 8;
   const int king = king_sq<-C>();
   int count = 0, weight = 0, z = 0;
@@ -131,7 +129,7 @@ int attack_walk(int s) {
       if (relative_rank<C>(t) <= 4) weight -= 8;
     }
   }
-  count_king_zone<C>(z, KIND == QUEEN);
+  count_king_zone<C>(ev, z, KIND == QUEEN);
   if (KIND == BISHOP) return weight + bishop_mobility_table[count];
   if (KIND == ROOK) return weight + rook_mobility_mg[count];
   return weight + queen_mobility_mg[count];
@@ -139,16 +137,16 @@ int attack_walk(int s) {
 
 }  // namespace
 
-template <int C> int bishop_attack_mobility(int sq) { return attack_walk<C, BISHOP>(sq); }
-template <int C> int rook_attack_mobility(int sq) { return attack_walk<C, ROOK>(sq); }
-template <int C> int queen_attack_mobility(int sq) { return attack_walk<C, QUEEN>(sq); }
+template <int C> int bishop_attack_mobility(EvalScratch& ev, int sq) { return attack_walk<C, BISHOP>(ev, sq); }
+template <int C> int rook_attack_mobility(EvalScratch& ev, int sq) { return attack_walk<C, ROOK>(ev, sq); }
+template <int C> int queen_attack_mobility(EvalScratch& ev, int sq) { return attack_walk<C, QUEEN>(ev, sq); }
 
 template <int C>
-int king_attack_score() {
-  if (attackers<C>() < 2) return 0;
+int king_attack_score(EvalScratch& ev) {
+  if (attackers<C>(ev) < 2) return 0;
   const int k = king_sq<-C>();
   const int near[5] = {k - 1, k + 1, k - 9 * C, k - 10 * C, k - 11 * C};
-  int& danger = king_danger<-C>();
+  int& danger = king_danger<-C>(ev);
   for (int sq : near) {
     if (!on_board(sq)) continue;
     if (board[sq - 9 * C] == C * PAWN || board[sq - 11 * C] == C * PAWN) danger++;
@@ -159,15 +157,15 @@ int king_attack_score() {
   return king_attack_weight[index];
 }
 
-template int bishop_attack_mobility<WHITE>(int);
-template int bishop_attack_mobility<BLACK>(int);
-template int rook_attack_mobility<WHITE>(int);
-template int rook_attack_mobility<BLACK>(int);
-template int queen_attack_mobility<WHITE>(int);
-template int queen_attack_mobility<BLACK>(int);
-template void count_king_zone<WHITE>(int, bool);
-template void count_king_zone<BLACK>(int, bool);
-template int king_attack_score<WHITE>();
-template int king_attack_score<BLACK>();
+template int bishop_attack_mobility<WHITE>(EvalScratch&, int);
+template int bishop_attack_mobility<BLACK>(EvalScratch&, int);
+template int rook_attack_mobility<WHITE>(EvalScratch&, int);
+template int rook_attack_mobility<BLACK>(EvalScratch&, int);
+template int queen_attack_mobility<WHITE>(EvalScratch&, int);
+template int queen_attack_mobility<BLACK>(EvalScratch&, int);
+template void count_king_zone<WHITE>(EvalScratch&, int, bool);
+template void count_king_zone<BLACK>(EvalScratch&, int, bool);
+template int king_attack_score<WHITE>(EvalScratch&);
+template int king_attack_score<BLACK>(EvalScratch&);
 
 }  // namespace zq

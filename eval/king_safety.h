@@ -4,20 +4,20 @@
 
 namespace zq {
 
+struct EvalScratch;
+
 // Shelter of the king of C, scaled by the enemy's non-pawn material / 3330.
 // White's and Black's rules differ in places (see king_safety.cpp).
-template <int C> int king_shelter();
-int white_king_shelter();
-int black_king_shelter();
+template <int C> int king_shelter(EvalScratch& ev);
 
 // Mobility of a slider of C in attack mode, counting the squares of the
 // enemy king zone it reaches into attackers<C> and the enemy king danger.
-template <int C> int bishop_attack_mobility(int sq);
-template <int C> int rook_attack_mobility(int sq);
-template <int C> int queen_attack_mobility(int sq);
+template <int C> int bishop_attack_mobility(EvalScratch& ev, int sq);
+template <int C> int rook_attack_mobility(EvalScratch& ev, int sq);
+template <int C> int queen_attack_mobility(EvalScratch& ev, int sq);
 
 // Records z zone squares reached by one piece of C (one more unit for a queen).
-template <int C> void count_king_zone(int z, bool queen);
+template <int C> void count_king_zone(EvalScratch& ev, int z, bool queen);
 
 // True when sq lies in the zone of the king on king (the king's square and
 // its neighbours).
@@ -26,6 +26,6 @@ int in_king_zone(int sq, int king);
 // Bonus of C from its attack on the enemy king: nothing below two
 // attackers; otherwise C's pawns next to and in front of the enemy king add
 // to the danger, bounded by the table's last entry.
-template <int C> int king_attack_score();
+template <int C> int king_attack_score(EvalScratch& ev);
 
 }  // namespace zq

@@ -12,10 +12,10 @@
 namespace zq {
 
 template <int C>
-int middlegame_pieces() {
+int middlegame_pieces(EvalScratch& ev) {
   const int ci = colour_index(C);
   const int their_king = king_sq<-C>();
-  const bool attack = attack_mode<C>() != 0;
+  const bool attack = attack_mode<C>(ev) != 0;
   const int* list = piece_list<C>();
   const int n = piece_list_count<C>();
   int sum = 0;
@@ -35,17 +35,17 @@ int middlegame_pieces() {
         break;
 
       case QUEEN:
-        queens<C>()++;
+        queens<C>(ev)++;
         if (attacked_by_pawn<C>(s)) sum -= 24;
-        if (development<C>() <= 2 && relative_rank<C>(s) > 2) sum -= 20;
+        if (development<C>(ev) <= 2 && relative_rank<C>(s) > 2) sum -= 20;
         if (relative_rank<C>(s) == 7) sum += relative_rank<C>(their_king) == 8 ? 16 : 8;
         sum += pst_mg[ci][PST_QUEEN][s];
-        sum += attack ? queen_attack_mobility<C>(s) : queen_mobility<C>(s);
+        sum += attack ? queen_attack_mobility<C>(ev, s) : queen_mobility<C>(ev, s);
         sum += queen_tropism[square_distance[s][their_king]];
         break;
 
       case ROOK: {
-        rooks<C>()++;
+        rooks<C>(ev)++;
         if (attacked_by_pawn<C>(s)) sum -= 12;
         if (!castled<C>()) {
           const int k = view<C>(king_sq<C>()), r = view<C>(s);
@@ -56,17 +56,17 @@ int middlegame_pieces() {
           }
         }
         sum += pst_mg[ci][PST_ROOK][s];
-        if (development<C>() <= 2) break;
+        if (development<C>(ev) <= 2) break;
         if (rook_seventh<C>(s)) sum += 16;
-        sum += rook_file_bonus<C>(s);
-        sum += attack ? rook_attack_mobility<C>(s) : rook_mobility<C>(s);
+        sum += rook_file_bonus<C>(ev, s);
+        sum += attack ? rook_attack_mobility<C>(ev, s) : rook_mobility<C>(ev, s);
         sum += piece_tropism[square_distance[s][their_king]];
         break;
       }
 
       case BISHOP: {
-        bishops<C>()++;
-        bishop_colour<C>() = dark_square[s];
+        bishops<C>(ev)++;
+        bishop_colour<C>(ev) = dark_square[s];
         if (attacked_by_pawn<C>(s)) sum -= 8;
         const int trapped = trapped_bishop_penalty<C>(s);
         if (trapped) {
@@ -74,17 +74,17 @@ int middlegame_pieces() {
           break;
         }
         sum += pst_mg[ci][PST_BISHOP][s];
-        sum += attack ? bishop_attack_mobility<C>(s) : bishop_mobility<C>(s);
+        sum += attack ? bishop_attack_mobility<C>(ev, s) : bishop_mobility<C>(s);
         sum += piece_tropism[square_distance[s][their_king]];
         break;
       }
 
       case KNIGHT:
-        knights<C>()++;
+        knights<C>(ev)++;
         if (attacked_by_pawn<C>(s)) sum -= 8;
         sum += knight_outpost_bonus<C>(s);
         sum += pst_mg[ci][PST_KNIGHT][s];
-        sum += knight_mobility_term<C>(s, attack);
+        sum += knight_mobility_term<C>(ev, s, attack);
         sum += piece_tropism[square_distance[s][their_king]];
         break;
     }
@@ -92,7 +92,7 @@ int middlegame_pieces() {
   return sum;
 }
 
-template int middlegame_pieces<WHITE>();
-template int middlegame_pieces<BLACK>();
+template int middlegame_pieces<WHITE>(EvalScratch&);
+template int middlegame_pieces<BLACK>(EvalScratch&);
 
 }  // namespace zq

@@ -46,14 +46,14 @@ int bishop_mobility(int s) {
 }
 
 template <int C>
-int rook_mobility(int s) {
+int rook_mobility(EvalScratch& ev, int s) {
   int count = 0, weight = 0;
   for (int dir : rook_rays) walk_minor_ray<C>(s, dir, false, count, weight);
-  return weight + (endgame_flag ? rook_mobility_eg[count] : rook_mobility_mg[count]);
+  return weight + (ev.endgame ? rook_mobility_eg[count] : rook_mobility_mg[count]);
 }
 
 template <int C>
-int queen_mobility(int s) {
+int queen_mobility(EvalScratch& ev, int s) {
   int count = 0;
   int weight = relative_rank<C>(s) == 7 ? 10 : 0;
   for (int i = 0; i < 8; i++) {
@@ -67,21 +67,14 @@ int queen_mobility(int s) {
     // An enemy pawn or an own man adds nothing; the blocker adds no weight.
     if (is_enemy<C>(board[t]) && board[t] != -C * PAWN) count++;
   }
-  return weight + (endgame_flag ? queen_mobility_eg[count] : queen_mobility_mg[count]);
+  return weight + (ev.endgame ? queen_mobility_eg[count] : queen_mobility_mg[count]);
 }
 
 template int bishop_mobility<WHITE>(int);
 template int bishop_mobility<BLACK>(int);
-template int rook_mobility<WHITE>(int);
-template int rook_mobility<BLACK>(int);
-template int queen_mobility<WHITE>(int);
-template int queen_mobility<BLACK>(int);
-
-int white_bishop_mobility(int sq) { return bishop_mobility<WHITE>(sq); }
-int black_bishop_mobility(int sq) { return bishop_mobility<BLACK>(sq); }
-int white_rook_mobility(int sq) { return rook_mobility<WHITE>(sq); }
-int black_rook_mobility(int sq) { return rook_mobility<BLACK>(sq); }
-int white_queen_mobility(int sq) { return queen_mobility<WHITE>(sq); }
-int black_queen_mobility(int sq) { return queen_mobility<BLACK>(sq); }
+template int rook_mobility<WHITE>(EvalScratch&, int);
+template int rook_mobility<BLACK>(EvalScratch&, int);
+template int queen_mobility<WHITE>(EvalScratch&, int);
+template int queen_mobility<BLACK>(EvalScratch&, int);
 
 }  // namespace zq

@@ -3,17 +3,12 @@
 
 namespace zq {
 
-// Bonus for the colour C (+1 White, -1 Black) of its slider on sq. Rooks and
-// queens read endgame_flag to pick their table.
-template <int C> int bishop_mobility(int sq);
-template <int C> int rook_mobility(int sq);
-template <int C> int queen_mobility(int sq);
+struct EvalScratch;
 
-int white_bishop_mobility(int sq);
-int black_bishop_mobility(int sq);
-int white_rook_mobility(int sq);
-int black_rook_mobility(int sq);
-int white_queen_mobility(int sq);
-int black_queen_mobility(int sq);
+// Bonus for the colour C (+1 White, -1 Black) of its slider on sq. Rooks and
+// queens read the scratch end-game flag to pick their table.
+template <int C> int bishop_mobility(int sq);
+template <int C> int rook_mobility(EvalScratch& ev, int sq);
+template <int C> int queen_mobility(EvalScratch& ev, int sq);
 
 }  // namespace zq

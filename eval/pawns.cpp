@@ -38,12 +38,13 @@ inline void check_list_room(int count) {
 
 }  // namespace
 
-void build_piece_lists() {
+void build_piece_lists(EvalScratch& ev) {
   for (int f = 0; f < 10; f++) {
     white_pawn_rear_rank[f] = 8;
     black_pawn_rear_rank[f] = 1;
   }
   int nw = 0, nb = 0;
+  int white_queen = ev.white.queen_sq, black_queen = ev.black.queen_sq;
   for (int i = 0; i < 64; i++) {
     const int sq = board_squares[i];
     const int code = board[sq];
@@ -55,7 +56,7 @@ void build_piece_lists() {
         if (square_rank[sq] < white_pawn_rear_rank[square_file[sq]])
           white_pawn_rear_rank[square_file[sq]] = square_rank[sq];
       } else if (code == QUEEN) {
-        white_queen_sq = sq;
+        white_queen = sq;
       }
     } else {
       check_list_room(nb);
@@ -64,12 +65,14 @@ void build_piece_lists() {
         if (square_rank[sq] > black_pawn_rear_rank[square_file[sq]])
           black_pawn_rear_rank[square_file[sq]] = square_rank[sq];
       } else if (code == -QUEEN) {
-        black_queen_sq = sq;
+        black_queen = sq;
       }
     }
   }
   white_piece_list_count = nw;
   black_piece_list_count = nb;
+  ev.white.queen_sq = white_queen;
+  ev.black.queen_sq = black_queen;
 }
 
 namespace {
@@ -145,7 +148,7 @@ int pawn_term_mg(int s) {
 }
 
 template <int C>
-int pawn_term_eg(int s) {
+int pawn_term_eg(EvalScratch& ev, int s) {
   const int fwd = forward<C>();
   const int f = square_file[s], r = relative_rank<C>(s);
   const PawnFlags fl = pawn_flags<C>(s);
@@ -181,20 +184,15 @@ int pawn_term_eg(int s) {
       if (board[u] != EMPTY) moves++;
       if (u == q) break;
     }
-    if (moves < square_distance[their_king][q] && moves < unstoppable_moves<C>())
-      unstoppable_moves<C>() = moves;
+    if (moves < square_distance[their_king][q] && moves < unstoppable_moves<C>(ev))
+      unstoppable_moves<C>(ev) = moves;
   }
   return score + king_proximity[square_distance[my_king][t]] - king_proximity[square_distance[their_king][t]];
 }
 
 template int pawn_term_mg<WHITE>(int);
 template int pawn_term_mg<BLACK>(int);
-template int pawn_term_eg<WHITE>(int);
-template int pawn_term_eg<BLACK>(int);
-
-int white_pawn_terms_mg(int sq) { return pawn_term_mg<WHITE>(sq); }
-int black_pawn_terms_mg(int sq) { return pawn_term_mg<BLACK>(sq); }
-int white_pawn_terms_eg(int sq) { return pawn_term_eg<WHITE>(sq); }
-int black_pawn_terms_eg(int sq) { return pawn_term_eg<BLACK>(sq); }
+template int pawn_term_eg<WHITE>(EvalScratch&, int);
+template int pawn_term_eg<BLACK>(EvalScratch&, int);
 
 }  // namespace zq

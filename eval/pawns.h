@@ -3,6 +3,8 @@
 
 namespace zq {
 
+struct EvalScratch;
+
 constexpr int PIECE_LIST_SIZE = 16;
 
 extern int white_piece_list[PIECE_LIST_SIZE];  // squares of every white man, king and pawns included, a1..h8 order
@@ -13,16 +15,11 @@ extern int white_pawn_rear_rank[10];           // [file 0..9]: lowest rank of a 
 extern int black_pawn_rear_rank[10];           // [file 0..9]: highest rank of a black pawn, 1 when none
 
 // Fills both piece lists, the rear-rank arrays and the queen squares.
-void build_piece_lists();
+void build_piece_lists(EvalScratch& ev);
 
 // Pawn terms, written once for both colours (C = +1 White, -1 Black): the
 // bonus of the pawn on sq for its own colour.
 template <int C> int pawn_term_mg(int sq);
-template <int C> int pawn_term_eg(int sq);
-
-int white_pawn_terms_mg(int sq);
-int black_pawn_terms_mg(int sq);
-int white_pawn_terms_eg(int sq);
-int black_pawn_terms_eg(int sq);
+template <int C> int pawn_term_eg(EvalScratch& ev, int sq);
 
 }  // namespace zq

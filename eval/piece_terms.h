@@ -14,23 +14,21 @@
 namespace zq {
 
 // Development term of C (middlegame start); sets development<C>.
-template <int C> int development_term();
-int white_development_term();
-int black_development_term();
+template <int C> int development_term(EvalScratch& ev);
 
 // The middle-game loop over C's piece list: C's share of the sum.
-template <int C> int middlegame_pieces();
+template <int C> int middlegame_pieces(EvalScratch& ev);
 // The end-game loop over C's piece list.
-template <int C> int endgame_pieces();
+template <int C> int endgame_pieces(EvalScratch& ev);
 
 // C's pawns on the sixteen squares c3..f6 of its bishop's colour.
 template <int C>
-inline int bad_bishop_count() {
+inline int bad_bishop_count(EvalScratch& ev) {
   int n = 0;
   for (int rank = 3; rank <= 6; rank++)
     for (int file = 3; file <= 6; file++) {
       const int sq = 10 * (rank + 1) + file;
-      if (board[sq] == C * PAWN && dark_square[sq] == bishop_colour<C>()) n++;
+      if (board[sq] == C * PAWN && dark_square[sq] == bishop_colour<C>(ev)) n++;
     }
   return n;
 }
@@ -60,11 +58,11 @@ inline bool rook_seventh(int s) {
 
 // File bonus of a rook of C on a file without own pawns.
 template <int C>
-inline int rook_file_bonus(int s) {
+inline int rook_file_bonus(EvalScratch& ev, int s) {
   const int f = square_file[s];
   if (own_rear<C>(f) != 8) return 0;
   int bonus = 0;
-  if (std::abs(f - square_file[king_sq<-C>()]) <= 1 || f == square_file[queen_sq<-C>()]) bonus += 8;
+  if (std::abs(f - square_file[king_sq<-C>()]) <= 1 || f == square_file[queen_sq<-C>(ev)]) bonus += 8;
   return bonus + (enemy_rear<C>(f) == 1 ? 16 : 8);
 }
 
@@ -83,7 +81,7 @@ inline int knight_outpost_bonus(int s) {
 // table value of the targets it may go to; in attack mode the targets in the
 // enemy king zone are counted.
 template <int C>
-inline int knight_mobility_term(int s, bool attack) {
+inline int knight_mobility_term(EvalScratch& ev, int s, bool attack) {
   static constexpr int jumps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
   const int king = king_sq<-C>();
   int count = 0, weight = 0, z = 0;
@@ -95,7 +93,7 @@ inline int knight_mobility_term(int s, bool attack) {
     if (code == EMPTY || code * C < 0) count++;
     if (attack) z += in_king_zone(t, king);
   }
-  if (attack) count_king_zone<C>(z, false);
+  if (attack) count_king_zone<C>(ev, z, false);
   return weight + knight_mobility[count];
 }
 

@@ -3,6 +3,7 @@
 // White, 9 - rank for Black); "forward" is +10 for White and -10 for Black.
 #pragma once
 
+#include "core/colour_state.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "eval/evaluate.h"
@@ -20,25 +21,20 @@ template <int C> constexpr int square_at(int file, int rel_rank) {
 // The square seen from C: a1 for White is a8 for Black.
 template <int C> inline int view(int white_sq) { return C == WHITE ? white_sq : flip_square[white_sq]; }
 
-template <int C> inline int& king_sq() { return C == WHITE ? white_king_sq : black_king_sq; }
-template <int C> inline int& pawn_count() { return C == WHITE ? white_pawns : black_pawns; }
-template <int C> inline int& piece_count() { return C == WHITE ? white_pieces : black_pieces; }
-template <int C> inline int& material() { return C == WHITE ? white_material : black_material; }
-template <int C> inline int& npm() { return C == WHITE ? white_npm : black_npm; }
-template <int C> inline unsigned char& castled() { return C == WHITE ? white_castled : black_castled; }
-template <int C> inline int& development() { return C == WHITE ? white_development : black_development; }
+template <int C> inline int& npm(EvalScratch& ev) { return ev.of<C>().npm; }
+template <int C> inline int& development(EvalScratch& ev) { return ev.of<C>().development; }
 // Danger units counted against the king of C.
-template <int C> inline int& king_danger() { return C == WHITE ? white_king_danger : black_king_danger; }
+template <int C> inline int& king_danger(EvalScratch& ev) { return ev.of<C>().king_danger; }
 // Pieces of C reaching the enemy king zone.
-template <int C> inline int& attackers() { return C == WHITE ? white_attackers : black_attackers; }
-template <int C> inline int& attack_mode() { return C == WHITE ? white_attack_mode : black_attack_mode; }
-template <int C> inline int& queen_sq() { return C == WHITE ? white_queen_sq : black_queen_sq; }
-template <int C> inline int& unstoppable_moves() { return C == WHITE ? white_unstoppable_moves : black_unstoppable_moves; }
-template <int C> inline int& knights() { return C == WHITE ? white_knights : black_knights; }
-template <int C> inline int& bishops() { return C == WHITE ? white_bishops : black_bishops; }
-template <int C> inline int& rooks() { return C == WHITE ? white_rooks : black_rooks; }
-template <int C> inline int& queens() { return C == WHITE ? white_queens : black_queens; }
-template <int C> inline int& bishop_colour() { return C == WHITE ? white_bishop_colour : black_bishop_colour; }
+template <int C> inline int& attackers(EvalScratch& ev) { return ev.of<C>().attackers; }
+template <int C> inline int& attack_mode(EvalScratch& ev) { return ev.of<C>().attack_mode; }
+template <int C> inline int& queen_sq(EvalScratch& ev) { return ev.of<C>().queen_sq; }
+template <int C> inline int& unstoppable_moves(EvalScratch& ev) { return ev.of<C>().unstoppable_moves; }
+template <int C> inline int& knights(EvalScratch& ev) { return ev.of<C>().knights; }
+template <int C> inline int& bishops(EvalScratch& ev) { return ev.of<C>().bishops; }
+template <int C> inline int& rooks(EvalScratch& ev) { return ev.of<C>().rooks; }
+template <int C> inline int& queens(EvalScratch& ev) { return ev.of<C>().queens; }
+template <int C> inline int& bishop_colour(EvalScratch& ev) { return ev.of<C>().bishop_colour; }
 template <int C> inline const int* piece_list() { return C == WHITE ? white_piece_list : black_piece_list; }
 template <int C> inline int piece_list_count() { return C == WHITE ? white_piece_list_count : black_piece_list_count; }
 template <int C> inline int promotion_square(int sq) {

@@ -4,7 +4,6 @@
 
 #include "core/init.h"
 #include "core/position.h"
-#include "eval/evaluate.h"
 
 namespace zq {
 
@@ -135,22 +134,31 @@ int pst_mg[2][5][120];
 int pst_eg[2][5][120];
 int pst_pawn[2][120];
 
-void init_piece_square_tables() {
-  const int* mg[5] = {queen_mg_source, rook_source, bishop_source, knight_source, king_mg_source};
-  const int* eg[5] = {queen_eg_source, rook_source, bishop_source, knight_source, king_eg_source};
-  const int white = colour_index(WHITE), black = colour_index(BLACK);
-  for (int sq = 0; sq < 120; sq++) {
-    const int mirror = flip_square[sq];
-    for (int kind = 0; kind < 5; kind++) {
-      pst_mg[white][kind][sq] = mg[kind][sq];
-      pst_eg[white][kind][sq] = eg[kind][sq];
-      pst_mg[black][kind][sq] = mg[kind][mirror];
-      pst_eg[black][kind][sq] = eg[kind][mirror];
+namespace {
+
+// Builds the piece-square tables (white copies and black mirrors) once, at
+// start-up: they depend only on the constant sources.
+struct PieceSquareTables {
+  PieceSquareTables() {
+    const int* mg[5] = {queen_mg_source, rook_source, bishop_source, knight_source, king_mg_source};
+    const int* eg[5] = {queen_eg_source, rook_source, bishop_source, knight_source, king_eg_source};
+    const int white = colour_index(WHITE), black = colour_index(BLACK);
+    for (int sq = 0; sq < 120; sq++) {
+      const int mirror = flip_square[sq];
+      for (int kind = 0; kind < 5; kind++) {
+        pst_mg[white][kind][sq] = mg[kind][sq];
+        pst_eg[white][kind][sq] = eg[kind][sq];
+        pst_mg[black][kind][sq] = mg[kind][mirror];
+        pst_eg[black][kind][sq] = eg[kind][mirror];
+      }
+      pst_pawn[white][sq] = pawn_source[sq];
+      pst_pawn[black][sq] = pawn_source[mirror];
     }
-    pst_pawn[white][sq] = pawn_source[sq];
-    pst_pawn[black][sq] = pawn_source[mirror];
   }
-}
+};
+const PieceSquareTables piece_square_tables;
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 const int development_penalty[8] = {0, -5, -20, -35, -50, -65, -80, -100};

@@ -1,6 +1,8 @@
 #include "moves/attacks.h"
 
+#include "core/colour_state.h"
 #include "core/init.h"
+#include "core/piece_code.h"
 #include "core/position.h"
 
 namespace zq {
@@ -26,8 +28,7 @@ int attacked_by(int s) {
     if (board[s + d] == knight) return 1;
   // A pawn attacks forward: White's from below, Black's from above.
   if (board[s - C * 9] == pawn || board[s - C * 11] == pawn) return 1;
-  int king_sq = C == WHITE ? white_king_sq : black_king_sq;
-  return square_distance[king_sq][s] == 1 ? 1 : 0;
+  return square_distance[king_sq<C>()][s] == 1 ? 1 : 0;
 }
 
 template int attacked_by<WHITE>(int);
@@ -82,7 +83,7 @@ inline bool slider_behind(int sq, int d) {
 // left; the square it took can only block, a capture only removes an enemy.
 template <int C>
 int quick_legality(const UndoRec& r) {
-  const int king = C == WHITE ? black_king_sq : white_king_sq;
+  const int king = king_sq<-C>();
   const int d = line_direction(king, r.from);
   if (d == 0) return 1;
   return slider_behind<C>(king, d) ? 0 : 1;
@@ -94,7 +95,7 @@ int move_was_legal() {
   const int parent = ply - 1;
   if (parent >= 0 && parent <= MAX_PLY && game_ply > 0) {
     const UndoRec& r = undo_stack[game_ply - 1];
-    const int moved = board[r.to] < 0 ? -board[r.to] : board[r.to];
+    const int moved = kind_of(board[r.to]);
     // Valid only for the position the flags were computed for: any other
     // move (the quiescence generator's, a take-back) takes the full test.
     if (generated_key[parent] == r.hash && !generated_in_check[parent] && moved != KING && r.ep_capture == 0)
@@ -109,7 +110,7 @@ int move_was_legal() {
   return square_distance[white_king_sq][black_king_sq] == 1 ? 0 : 1;
 }
 
-int side_in_check() {
+int to_move_in_check() {
   return side == WHITE ? is_attacked(white_king_sq, BLACK) : is_attacked_by_white(black_king_sq);
 }
 

@@ -20,7 +20,7 @@ int is_attacked_by_white(int sq);
 // is not attacked and the kings are not adjacent.
 int move_was_legal();
 // 1 when the side to move is in check.
-int side_in_check();
+int to_move_in_check();
 
 // Attack test by colour C, written once for both colours.
 template <int C>

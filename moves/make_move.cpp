@@ -1,18 +1,12 @@
 #include "moves/make_move.h"
 
+#include "core/colour_state.h"
 #include "core/init.h"
 #include "core/position.h"
 
 namespace zq {
 
 namespace {
-
-// The mover's tallies, by colour.
-template <int C> int& pawns() { return C == WHITE ? white_pawns : black_pawns; }
-template <int C> int& pieces() { return C == WHITE ? white_pieces : black_pieces; }
-template <int C> int& material() { return C == WHITE ? white_material : black_material; }
-template <int C> int& king_sq() { return C == WHITE ? white_king_sq : black_king_sq; }
-template <int C> unsigned char& castled() { return C == WHITE ? white_castled : black_castled; }
 
 inline uint64_t key_of(int code, int sq) { return zobrist_piece[code + 7][sq]; }
 
@@ -53,16 +47,16 @@ void make(const Move& m) {
 
   if (m.ep_capture > 0) {
     board[m.ep_capture] = EMPTY;
-    pawns<O>()--;
-    material<O>() -= 100;
+    pawn_count<O>()--;
+    material<O>() -= material_value[PAWN];
     h ^= key_of(O * PAWN, m.ep_capture);
   } else if (m.captured != 0) {
     material<O>() -= material_value[m.captured];
     h ^= key_of(O * m.captured, m.to);
     if (m.captured == PAWN)
-      pawns<O>()--;
+      pawn_count<O>()--;
     else
-      pieces<O>()--;
+      piece_count<O>()--;
   }
 
   board[m.to] = p;
@@ -70,15 +64,15 @@ void make(const Move& m) {
 
   if (m.promotion != 0) {
     board[m.to] = C * m.promotion;
-    pieces<C>()++;
-    pawns<C>()--;
-    material<C>() += material_value[m.promotion] - 100;
-  } else if (m.castling == 1) {
+    piece_count<C>()++;
+    pawn_count<C>()--;
+    material<C>() += material_value[m.promotion] - material_value[PAWN];
+  } else if (m.castling == CASTLE_KING_SIDE) {
     board[m.to + 1] = EMPTY;
     board[m.to - 1] = C * ROOK;
     h ^= key_of(C * ROOK, m.to + 1) ^ key_of(C * ROOK, m.to - 1);
     castled<C>() = 1;
-  } else if (m.castling == 2) {
+  } else if (m.castling == CASTLE_QUEEN_SIDE) {
     board[m.to - 2] = EMPTY;
     board[m.to + 1] = C * ROOK;
     h ^= key_of(C * ROOK, m.to - 2) ^ key_of(C * ROOK, m.to + 1);
@@ -100,25 +94,25 @@ void unmake(const UndoRec& r) {
 
   if (r.ep_capture > 0 && r.captured == PAWN) {
     board[r.ep_capture] = O * PAWN;
-    pawns<O>()++;
-    material<O>() += 100;
+    pawn_count<O>()++;
+    material<O>() += material_value[PAWN];
   } else if (r.captured != 0) {
     board[r.to] = O * r.captured;
     if (r.captured == PAWN)
-      pawns<O>()++;
+      pawn_count<O>()++;
     else
-      pieces<O>()++;
+      piece_count<O>()++;
     material<O>() += material_value[r.captured];
   }
 
   square_moves[r.from]--;
   square_moves[r.to]--;
 
-  if (r.castling == 1) {
+  if (r.castling == CASTLE_KING_SIDE) {
     castled<C>() = 0;
     board[r.to + 1] = C * ROOK;
     board[r.to - 1] = EMPTY;
-  } else if (r.castling == 2) {
+  } else if (r.castling == CASTLE_QUEEN_SIDE) {
     castled<C>() = 0;
     board[r.to - 2] = C * ROOK;
     board[r.to + 1] = EMPTY;
@@ -126,9 +120,9 @@ void unmake(const UndoRec& r) {
 
   if (r.promotion != 0) {
     board[r.from] = C * PAWN;
-    pawns<C>()++;
-    pieces<C>()--;
-    material<C>() += 100 - material_value[r.promotion];
+    pawn_count<C>()++;
+    piece_count<C>()--;
+    material<C>() += material_value[PAWN] - material_value[r.promotion];
   } else if (board[r.from] == C * KING) {
     king_sq<C>() = r.from;
   }
@@ -145,6 +139,30 @@ void make_move(int index) {
 #ifdef ZQ_CHECKS
   verify_position("make_move");
 #endif
+}
+
+void make_null_move() {
+  UndoRec& r = undo_stack[game_ply];
+  r.from = 0;
+  r.to = 0;
+  r.captured = 0;
+  r.hash = hash_key;
+  r.ep_square = ep_square;
+  if (ep_square != 0) hash_key ^= zobrist_ep[ep_square];
+  side = -side;
+  fifty_clock++;
+  hash_key ^= zobrist_side;
+  ep_square = 0;
+  game_ply++;
+}
+
+void unmake_null_move() {
+  game_ply--;
+  const UndoRec& r = undo_stack[game_ply];
+  fifty_clock--;
+  side = -side;
+  hash_key = r.hash;
+  ep_square = r.ep_square;
 }
 
 void unmake_move() {

@@ -1,5 +1,6 @@
 #include "moves/movegen.h"
 
+#include "core/colour_state.h"
 #include "core/position.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
@@ -108,7 +109,7 @@ void en_passant() {
       m.to = ep_square;
       m.captured = PAWN;
       m.promotion = 0;
-      m.castling = 0;
+      m.castling = CASTLE_NONE;
       m.ep_capture = ep_square - C * 10;
       m.score = SCORE_EN_PASSANT;
     }
@@ -127,12 +128,12 @@ void castling(int king_from) {
   if (square_moves[rook_h] == 0 && board[rook_h] == C * ROOK && board[home + 1] == EMPTY &&
       board[home + 2] == EMPTY && safe(home) && safe(home + 1)) {
     quiet<Scored>(home, home + 2);
-    move_list[move_top - 1].castling = 1;
+    move_list[move_top - 1].castling = CASTLE_KING_SIDE;
   }
   if (square_moves[rook_a] == 0 && board[rook_a] == C * ROOK && board[home - 1] == EMPTY &&
       board[home - 2] == EMPTY && board[home - 3] == EMPTY && safe(home) && safe(home - 1)) {
     quiet<Scored>(home, home - 2);
-    move_list[move_top - 1].castling = 2;
+    move_list[move_top - 1].castling = CASTLE_QUEEN_SIDE;
   }
 }
 
@@ -144,7 +145,7 @@ void generate() {
   static constexpr int queen_dirs[8] = {9, -9, 11, -11, 1, -1, 10, -10};
   static constexpr int king_steps[8] = {1, -1, 9, -9, 10, -10, 11, -11};
 
-  const int count = (C == WHITE ? white_pawns + white_pieces : black_pawns + black_pieces) + 1;
+  const int count = pawn_count<C>() + piece_count<C>() + 1;
   int found = 0;
   bool ep_done = ep_square == 0;
   // White scans up from a1, Black down from h8; the scan ends with the last
@@ -180,7 +181,7 @@ void generate_at_ply() {
   move_top = move_start[ply];
   if (ply <= MAX_PLY) {
     generated_key[ply] = hash_key;
-    generated_in_check[ply] = side_in_check();
+    generated_in_check[ply] = to_move_in_check();
   }
   if (side == WHITE)
     generate<WHITE, Scored>();
@@ -194,6 +195,14 @@ void generate_at_ply() {
 void generate_moves() { generate_at_ply<true>(); }
 
 void generate_moves_unscored() { generate_at_ply<false>(); }
+
+int find_move(int from, int to, int promotion) {
+  for (int i = move_start[ply]; i < move_start[ply + 1]; i++) {
+    const Move& m = move_list[i];
+    if (m.from == from && m.to == to && (m.promotion == 0 || m.promotion == promotion)) return i;
+  }
+  return -1;
+}
 
 int count_legal_moves() {
   generate_moves();

@@ -10,5 +10,9 @@ void generate_moves();
 void generate_moves_unscored();
 // Generates at the current ply and counts the moves that are legal.
 int count_legal_moves();
+// Index of the move from from to to among the current ply's generated
+// moves, -1 when there is none; of the four promotions, the one that makes
+// the kind promotion (QUEEN, ROOK, BISHOP or KNIGHT).
+int find_move(int from, int to, int promotion);
 
 }  // namespace zq

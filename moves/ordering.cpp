@@ -2,9 +2,9 @@
 // take the greatest remaining score, so these numbers fix the search order.
 #include "moves/ordering.h"
 
+#include "core/piece_code.h"
 #include "core/position.h"
-#include "search/memory.h"
-#include "search/tt.h"
+#include "moves/move_memories.h"
 
 namespace zq {
 
@@ -18,7 +18,7 @@ inline Move& append(int from, int to, int captured, int score) {
   m.to = to;
   m.captured = captured;
   m.promotion = 0;
-  m.castling = 0;
+  m.castling = CASTLE_NONE;
   m.ep_capture = 0;
   m.score = score;
   return m;
@@ -67,8 +67,8 @@ int capture_score(int from, int to) {
   if (same(hash_move, from, to)) return SCORE_HASH_MOVE;
   if (same(killer1[ply], from, to)) return SCORE_KILLER1;
   const int victim_code = board[to];
-  const int v = victim_code < 0 ? -victim_code : victim_code;
-  const int a = board[from] < 0 ? -board[from] : board[from];
+  const int v = kind_of(victim_code);
+  const int a = kind_of(board[from]);
   const int mvv = 16 * material_value[v] - material_value[a];
   if (piece_value[v] > piece_value[a]) return SCORE_WINNING_CAPTURE + mvv;
   if (piece_value[v] == piece_value[a] || a == KING) return SCORE_EVEN_CAPTURE + mvv;
@@ -91,13 +91,13 @@ int capture_score(int from, int to) {
 void add_quiet_move(int from, int to) { append(from, to, 0, quiet_score(from, to)); }
 
 void add_capture_move(int from, int to) {
-  const int v = board[to] < 0 ? -board[to] : board[to];
+  const int v = kind_of(board[to]);
   append(from, to, v, capture_score(from, to));
 }
 
 void add_quiescence_capture(int from, int to) {
-  const int v = board[to] < 0 ? -board[to] : board[to];
-  const int a = board[from] < 0 ? -board[from] : board[from];
+  const int v = kind_of(board[to]);
+  const int a = kind_of(board[from]);
   int score;
   if (same(pv_table[0][ply], from, to))
     score = SCORE_PV_MOVE_QS;

@@ -3,6 +3,7 @@
 // moved, only the man on from is lifted so that a slider behind it counts.
 #include "moves/see.h"
 
+#include "core/piece_code.h"
 #include "core/position.h"
 
 namespace zq {
@@ -29,7 +30,6 @@ struct AttackerList {
   int count;
 };
 
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 
 inline void append(AttackerList& list, int kind, int dir, int sq) {
   if (list.count < SEE_LIST) list.entry[list.count++] = Attacker{kind, dir, sq};
@@ -150,6 +150,18 @@ int see(int from, int to) {
 
   board[from] = moving;
   return gain[0];
+}
+
+int see_of_made_move(int from, int to) {
+  const int moved = board[to];
+  board[from] = moved;
+  board[to] = EMPTY;
+  side = -side;
+  const int value = see(from, to);
+  side = -side;
+  board[to] = moved;
+  board[from] = EMPTY;
+  return value;
 }
 
 }  // namespace zq

@@ -1,17 +1,10 @@
 #include "search/memory.h"
 
-#include <cstring>
-
+#include "core/piece_code.h"
 #include "core/position.h"
+#include "core/score.h"
 
 namespace zq {
-
-ShortMove pv_table[MAX_PLY + 1][MAX_PLY + 1];
-ShortMove killer1[MAX_PLY];
-ShortMove killer2[MAX_PLY];
-ShortMove killer3[MAX_PLY];
-int history[3][100][100];
-int history_max = 0;
 
 void update_pv(int index) {
   const Move& m = move_list[index];
@@ -20,7 +13,7 @@ void update_pv(int index) {
   row[0].from = m.from;
   row[0].to = m.to;
   row[0].captured = static_cast<unsigned char>(m.captured);
-  row[0].piece = static_cast<unsigned char>(code < 0 ? -code : code);
+  row[0].piece = static_cast<unsigned char>(kind_of(code));
   if (ply >= MAX_PLY) {
     // Row 64 is the last: there is no row below it to copy.
     return;
@@ -35,7 +28,7 @@ void update_pv(int index) {
 }
 
 void update_killers(int v, int from, int to, int captured, int promotion) {
-  if (v > 31900) {
+  if (v > MATE_BOUND) {
     killer1[ply] = ShortMove{from, to, 0, 0};
   } else if (captured == 0 && promotion < QUEEN && !(killer2[ply].from == from && killer2[ply].to == to)) {
     killer3[ply] = killer2[ply];
@@ -47,14 +40,6 @@ void add_history(int from, int to, int bonus) {
   int& h = history[side + 1][from][to];
   h += bonus;
   if (h > history_max) history_max = h;
-}
-
-void clear_move_memories() {
-  std::memset(killer1, 0, sizeof killer1);
-  std::memset(killer2, 0, sizeof killer2);
-  std::memset(killer3, 0, sizeof killer3);
-  std::memset(history, 0, sizeof history);
-  history_max = 0;
 }
 
 }  // namespace zq

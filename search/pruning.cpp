@@ -3,7 +3,7 @@
 // run only at non-PV nodes out of check (prune_ok) unless said otherwise.
 #include "search/pruning.h"
 
-#include "core/init.h"
+#include "core/piece_code.h"
 #include "core/position.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
@@ -101,12 +101,18 @@ uint64_t stat_null_cutoffs = 0;
 
 namespace {
 
+// ProbCut stays away from mate scores: beta within this bound, which no
+// mate score of a line of MAX_PLY moves reaches, and the raised bound capped.
+constexpr int PROBCUT_SCORE_LIMIT = MATE_SCORE - 2 * MAX_PLY;
+constexpr int PROBCUT_BETA_CAP = INFINITE_SCORE + 16;
+static_assert(PROBCUT_SCORE_LIMIT == 31871, "ProbCut window bound");
+
 inline int rank_of(int sq) { return sq / 10 - 1; }
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 
 // Material of the side to move's knights, bishops, rooks and queens.
 inline int non_pawn_material() {
-  return side == WHITE ? white_material - 100 * white_pawns : black_material - 100 * black_pawns;
+  return side == WHITE ? white_material - material_value[PAWN] * white_pawns
+                       : black_material - material_value[PAWN] * black_pawns;
 }
 
 template <int C>
@@ -122,28 +128,9 @@ int advanced_pawn(int to) {
 // The null move: the side to move passes. ply stays, so the reduced search
 // below shares this node's move-list segment, killers and table slots.
 int null_move_search(int alpha, int beta, int reduced_depth) {
-  UndoRec& r = undo_stack[game_ply];
-  r.from = 0;
-  r.to = 0;
-  r.captured = 0;
-  // The pass is a position of the line: its key keeps the repetition scan
-  // below honest instead of comparing with a stale entry.
-  r.hash = hash_key;
-  const uint64_t saved_key = hash_key;
-  const int saved_ep = ep_square;
-  const int saved_game_ply = game_ply;
-  if (ep_square != 0) hash_key ^= zobrist_ep[ep_square];
-  side = -side;
-  fifty_clock++;
-  hash_key ^= zobrist_side;
-  ep_square = 0;
-  game_ply++;
+  make_null_move();
   const int v = search(-beta, -alpha, reduced_depth, 0, 0);
-  fifty_clock--;
-  side = -side;
-  hash_key = saved_key;
-  game_ply = saved_game_ply;
-  ep_square = saved_ep;
+  unmake_null_move();
   return v;
 }
 
@@ -187,7 +174,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
   // depth left is expected to bring it back; off in endings without pieces,
   // where zugzwang makes standing still worth more than any move.
   if (depth <= 6 && ns.both_have_pieces && allow_null && ns.prune_ok && eval <= 9999 &&
-      eval - 150 * (depth / 2) >= beta) {
+      eval - 150 * (depth / ONE_PLY) >= beta) {
     stat_static_null++;
     *score = eval;
     return 1;
@@ -196,7 +183,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
   // 4. Null move: if passing still reaches beta on a reduced search, a real
   // move almost surely does too. Needs a rook's worth of pieces to make
   // zugzwang unlikely, and deep cut-offs are verified without the pass.
-  if (allow_null && ns.null_ok && depth >= 4 && ns.prune_ok && non_pawn_material() > 330 && eval >= beta &&
+  if (allow_null && ns.null_ok && depth >= 4 && ns.prune_ok && non_pawn_material() > material_value[BISHOP] && eval >= beta &&
       game_ply < GAME_HISTORY_SIZE - 2) {
     stat_null_tries++;
     int R;
@@ -206,7 +193,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
       R = depth <= 10 ? 3 : (depth >> 3) + 3;
       if (eval - 99 > beta) R++;
     }
-    const int v = null_move_search(alpha, beta, depth - 2 * R);
+    const int v = null_move_search(alpha, beta, depth - R * ONE_PLY);
     if (stop_search) {
       *score = 0;
       return 1;
@@ -220,7 +207,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
         *score = result;
         return 1;
       }
-      const int w = search(alpha, beta, depth - 2 * R, 0, 0);
+      const int w = search(alpha, beta, depth - R * ONE_PLY, 0, 0);
       if (stop_search) {
         *score = 0;
         return 1;
@@ -239,9 +226,9 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
   // search four plies shallower is taken as proof the full search would
   // beat beta too. Non-PV only, and not near mate scores, whose margins mean
   // nothing.
-  if (!ns.pv_node && depth >= 10 && beta >= -31871 && beta <= 31871) {
+  if (!ns.pv_node && depth >= 10 && beta >= -PROBCUT_SCORE_LIMIT && beta <= PROBCUT_SCORE_LIMIT) {
     int r = eval >= eval_two_back ? beta + 250 : beta + 300;
-    if (r > 32016) r = 32016;
+    if (r > PROBCUT_BETA_CAP) r = PROBCUT_BETA_CAP;
     hash_move = ns.node_hash;
     generate_moves();
     int tried = 0;
@@ -265,7 +252,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
         continue;
       }
       const int gives_check = to_move_in_check();
-      const int w = -search(-r, -r + 1, depth - 8, 0, gives_check);
+      const int w = -search(-r, -r + 1, depth - 4 * ONE_PLY, 0, gives_check);
       unmake_move();
       if (stop_search) {
         *score = 0;
@@ -281,7 +268,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
   // 6. Internal iterative deepening: a deep node without a hash move gets
   // one from a shallower search, so that its first move is likely the best.
   if (depth > 15 && ns.node_hash.from == 0 && ns.node_hash.to == 0) {
-    search(alpha, beta, depth - 12, 0, 0);
+    search(alpha, beta, depth - 6 * ONE_PLY, 0, 0);
     if (stop_search) {
       *score = 0;
       return 1;
@@ -336,7 +323,7 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
       stat_extensions++;
       return depth;
     }
-    return depth - 2;  // a check is never pruned
+    return depth - ONE_PLY;  // a check is never pruned
   }
 
   // 2. Other extensions, on the PV or in the shallower part of the tree:
@@ -352,7 +339,7 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
     }
   }
 
-  const int new_depth = depth - 2;
+  const int new_depth = depth - ONE_PLY;
   // 3. Pruning of late quiet moves. Never the first move, the hash move,
   // killers or captures (they score above any history value), nor when a
   // mate is already known against us, nor under a mate threat.
@@ -374,14 +361,7 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
     return MOVE_PRUNED;
   // Exchange: a quiet move that puts the man en prise near the leaves.
   if (new_depth <= 10 && moved_kind != KING && m.captured == 0) {
-    board[m.from] = moved;
-    board[m.to] = EMPTY;
-    side = -side;
-    const int value = see(m.from, m.to);
-    side = -side;
-    board[m.to] = moved;
-    board[m.from] = EMPTY;
-    if (value < 0) return MOVE_PRUNED;
+    if (see_of_made_move(m.from, m.to) < 0) return MOVE_PRUNED;
   }
   return new_depth;
 }
@@ -397,10 +377,10 @@ int reduced_search(int index, int depth, int new_depth, int gives_check, int mov
       advanced_pawn_move(m.to))
     return 0;
   stat_lmr++;
-  const int row = depth / 2 < LMR_ROWS ? depth / 2 : LMR_ROWS - 1;
+  const int row = depth / ONE_PLY < LMR_ROWS ? depth / ONE_PLY : LMR_ROWS - 1;
   const int column = moves_counted < LMR_COLUMNS ? moves_counted : LMR_COLUMNS - 1;
   const int r = lmr_reduction[row][column];
-  *v = -search(-alpha - 1, -alpha, new_depth - 2 * r, 1, 0);
+  *v = -search(-alpha - 1, -alpha, new_depth - r * ONE_PLY, 1, 0);
   return *v <= alpha || stop_search;
 }
 

@@ -28,9 +28,9 @@ int reply_search(int alpha1, int beta1, int d) {
   int best_from = 0, best_to = 0;
   int moves_counted = 0;
   int bound = TT_UPPER;
-  const int row = d / 2 < LMR_ROWS ? d / 2 : LMR_ROWS - 1;
+  const int row = d / ONE_PLY < LMR_ROWS ? d / ONE_PLY : LMR_ROWS - 1;
   const bool reductions_ok = d >= 6 && !in_check1;
-  const int history_bonus = d / 2;
+  const int history_bonus = d / ONE_PLY;
 
   generate_moves();
   for (;;) {
@@ -46,7 +46,7 @@ int reply_search(int alpha1, int beta1, int d) {
     const Move& m = move_list[index];
     const int gives_check = to_move_in_check();
     // Every checking reply is searched a ply deeper, whatever it risks.
-    const int new_depth = gives_check ? d : d - 2;
+    const int new_depth = gives_check ? d : d - ONE_PLY;
 
     int v;
     if (moves_counted == 1) {
@@ -57,7 +57,7 @@ int reply_search(int alpha1, int beta1, int d) {
         stat_lmr++;
         const int column = moves_counted < LMR_COLUMNS ? moves_counted : LMR_COLUMNS - 1;
         const int r = lmr_reduction[row][column];
-        v = -search(-alpha1 - 1, -alpha1, new_depth - 2 * r, 1, 0);
+        v = -search(-alpha1 - 1, -alpha1, new_depth - r * ONE_PLY, 1, 0);
       } else {
         v = alpha1 + 1;
       }

@@ -50,10 +50,6 @@ int pick_move() {
   return best;
 }
 
-int to_move_in_check() {
-  return side == WHITE ? is_attacked(white_king_sq, BLACK) : is_attacked_by_white(black_king_sq);
-}
-
 int is_repetition() {
   const int first = game_ply - fifty_clock > 0 ? game_ply - fifty_clock : 0;
   for (int i = first; i < game_ply; i++)
@@ -121,7 +117,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   int best_from = 0, best_to = 0;
   int moves_counted = 0;
   int bound = TT_UPPER;
-  const int history_bonus = (depth / 2) * (depth / 2);
+  const int history_bonus = (depth / ONE_PLY) * (depth / ONE_PLY);
 
   hash_move = ns.node_hash;
   generate_moves();

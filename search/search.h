@@ -3,12 +3,11 @@
 #pragma once
 
 #include "core/position.h"
+#include "core/score.h"
+#include "moves/attacks.h"  // to_move_in_check, for the search's callers
 
 namespace zq {
 
-constexpr int INFINITE_SCORE = 32000;  // bounds every score
-constexpr int MATE_SCORE = 31999;      // a side mated at ply p scores p - MATE_SCORE
-constexpr int MATE_BOUND = 31900;      // beyond this in absolute value a score is a mate
 constexpr int POLL_INTERVAL = 8192;    // nodes between two looks at the clock and the input
 constexpr int MAX_SEARCH_PLY = MAX_PLY - 1;  // deepest ply that still searches moves
 
@@ -27,8 +26,6 @@ int quiesce(int alpha, int beta, int qdepth);
 // greatest ordering score (first on ties), marked as picked; -1 when none is
 // left. Sets current_move_score.
 int pick_move();
-// 1 when the side to move is in check.
-int to_move_in_check();
 // 1 when the current position occurred before since the last capture or
 // pawn move.
 int is_repetition();
@@ -38,8 +35,5 @@ int out_of_room();
 // Adds bonus to the history of the side to move for (from, to); once a
 // value passes 1,800,000 every value and history_max are quartered.
 void raise_history(int from, int to, int bonus);
-// Appends the quiescence moves of the side to move (captures and queen
-// promotions, in visiting order) at move_top.
-void generate_quiescence_moves();
 
 }  // namespace zq

@@ -1,6 +1,10 @@
 #include "search/tt.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "core/position.h"
+#include "core/score.h"
 
 namespace zq {
 
@@ -8,9 +12,31 @@ TTEntry* tt = nullptr;
 uint64_t tt_entries = 0;
 int tt_age = 0;
 bool tt_dirty = false;
-ShortMove hash_move;
 uint64_t stat_hash_probes = 0;
 uint64_t stat_hash_hits = 0;
+
+bool allocate_tt() {
+  // The size stays as configured once set (the UCI "Hash" option, the fuzz
+  // targets); the first start takes the default.
+  if (tt_entries == 0) tt_entries = TT_DEFAULT_ENTRIES;
+  tt = static_cast<TTEntry*>(std::calloc(tt_entries, sizeof(TTEntry)));
+  tt_dirty = false;
+  tt_age = 0;
+  return tt != nullptr;
+}
+
+void clear_tt() {
+  // A table that has not been written since it was zeroed is zero already:
+  // the memset of 256 MiB is skipped then.
+  if (tt && tt_dirty) std::memset(static_cast<void*>(tt), 0, tt_entries * sizeof(TTEntry));
+  tt_dirty = false;
+  tt_age = 0;
+}
+
+void free_tt() {
+  std::free(tt);
+  tt = nullptr;
+}
 
 int tt_probe(int depth, int* score, int beta, unsigned char* null_ok) {
   stat_hash_probes++;
@@ -22,13 +48,13 @@ int tt_probe(int depth, int* score, int beta, unsigned char* null_ok) {
   *score = e.score;
   // An upper bound below beta from a search nearly as deep says a null move
   // here would not reach beta either.
-  if (e.depth >= depth - 8 && e.score < beta && e.flag == TT_UPPER) *null_ok = 0;
+  if (e.depth >= depth - 4 * ONE_PLY && e.score < beta && e.flag == TT_UPPER) *null_ok = 0;
   if (e.depth < depth) return TT_MISS;
   stat_hash_hits++;
   // Mate scores are stored relative to their node; make them relative to the root.
-  if (*score > 31900)
+  if (*score > MATE_BOUND)
     *score -= ply;
-  else if (*score < -31900)
+  else if (*score < -MATE_BOUND)
     *score += ply;
   return e.flag;
 }
@@ -36,9 +62,9 @@ int tt_probe(int depth, int* score, int beta, unsigned char* null_ok) {
 void tt_store(int depth, int score, int flag, int from, int to) {
   TTEntry& e = tt[hash_key % tt_entries];
   if (e.age == tt_age && e.depth > depth) return;
-  if (score > 31900)
+  if (score > MATE_BOUND)
     score += ply;
-  else if (score < -31900)
+  else if (score < -MATE_BOUND)
     score -= ply;
   e.key = hash_key;
   e.flag = flag;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "search/memory.h"
+#include "moves/move_memories.h"
 
 namespace zq {
 
@@ -24,13 +24,21 @@ constexpr int TT_LOWER = 3;
 constexpr int TT_MISS = 4;
 constexpr uint64_t TT_DEFAULT_ENTRIES = 6710886;  // 256 MiB of 40-byte entries
 
-extern TTEntry* tt;               // the table, tt_entries slots, allocated by init_engine
+extern TTEntry* tt;               // the table, tt_entries slots, allocated by allocate_tt
 extern uint64_t tt_entries;       // number of slots
 extern int tt_age;                // generation: raised by every think, 0 when zeroed
 extern bool tt_dirty;             // false while every slot is known to be zero
-extern ShortMove hash_move;       // move of the last probe that matched, zeros otherwise
 extern uint64_t stat_hash_probes; // "Hash_prob": probes made this think
 extern uint64_t stat_hash_hits;   // "Hash_exito": probes that matched deep enough
+
+// Allocates a zeroed table of tt_entries slots (the default count when none
+// is set yet) and resets tt_age. Returns false when memory fails.
+bool allocate_tt();
+// Zeroes the table, unless nothing was written since it was last zeroed,
+// and resets tt_age.
+void clear_tt();
+// Releases the table.
+void free_tt();
 
 // Probes the slot of hash_key. Writes the stored score through score, may
 // clear *null_ok, sets hash_move; returns the flag, or TT_MISS.

@@ -31,16 +31,17 @@ int eval_fen(const std::string& fen) {
 // middle-game evaluation has them before its piece loops.
 void setup_terms(const std::string& fen) {
   ASSERT_EQ(parse_fen(fen.c_str()), 1) << fen;
-  white_npm = white_material - 100 * white_pawns;
-  black_npm = black_material - 100 * black_pawns;
-  white_queen_sq = black_queen_sq = 0;
-  build_piece_lists();
-  endgame_flag = 0;
-  white_attack_mode = black_attack_mode = 0;
-  white_king_danger = black_king_danger = white_attackers = black_attackers = 0;
-  white_development = black_development = 6;
-  white_knights = white_bishops = white_rooks = white_queens = 0;
-  black_knights = black_bishops = black_rooks = black_queens = 0;
+  eval_scratch.white.npm = white_material - 100 * white_pawns;
+  eval_scratch.black.npm = black_material - 100 * black_pawns;
+  eval_scratch.white.queen_sq = eval_scratch.black.queen_sq = 0;
+  build_piece_lists(eval_scratch);
+  eval_scratch.endgame = 0;
+  eval_scratch.white.attack_mode = eval_scratch.black.attack_mode = 0;
+  eval_scratch.white.king_danger = eval_scratch.black.king_danger = 0;
+  eval_scratch.white.attackers = eval_scratch.black.attackers = 0;
+  eval_scratch.white.development = eval_scratch.black.development = 6;
+  eval_scratch.white.knights = eval_scratch.white.bishops = eval_scratch.white.rooks = eval_scratch.white.queens = 0;
+  eval_scratch.black.knights = eval_scratch.black.bishops = eval_scratch.black.rooks = eval_scratch.black.queens = 0;
 }
 
 struct Counters {
@@ -60,12 +61,12 @@ TEST_F(Eval, InitialPositionIsTheSideToMoveBonus) {
   for (const char* fen : {START_W, START_B}) {
     EXPECT_EQ(eval_fen(fen), 12) << fen;
     EXPECT_STREQ(last_eval_path, "middle game");
-    EXPECT_EQ(white_development, 0);
-    EXPECT_EQ(black_development, 0);
+    EXPECT_EQ(eval_scratch.white.development, 0);
+    EXPECT_EQ(eval_scratch.black.development, 0);
     EXPECT_EQ(white_piece_list_count, 16);
     EXPECT_EQ(black_piece_list_count, 16);
-    EXPECT_EQ(white_queen_sq, D1);
-    EXPECT_EQ(black_queen_sq, D8);
+    EXPECT_EQ(eval_scratch.white.queen_sq, D1);
+    EXPECT_EQ(eval_scratch.black.queen_sq, D8);
     for (int f = 1; f <= 8; f++) {
       EXPECT_EQ(white_pawn_rear_rank[f], 2);
       EXPECT_EQ(black_pawn_rear_rank[f], 7);
@@ -204,9 +205,9 @@ TEST_F(Eval, DevelopmentTerms) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(parse_fen(c.fen), 1) << c.fen;
-    EXPECT_EQ(white_development_term(), c.white) << c.fen;
-    EXPECT_EQ(black_development_term(), c.black) << c.fen;
-    EXPECT_EQ(white_development, c.white_count) << c.fen;
+    EXPECT_EQ(development_term<WHITE>(eval_scratch), c.white) << c.fen;
+    EXPECT_EQ(development_term<BLACK>(eval_scratch), c.black) << c.fen;
+    EXPECT_EQ(eval_scratch.white.development, c.white_count) << c.fen;
   }
 }
 
@@ -214,12 +215,12 @@ TEST_F(Eval, NoDevelopmentWhenNobodyIsBig) {
   // Queen, rook and bishop each (1840): a middle game without the term.
   eval_fen("4k3/pppp4/2bqr3/8/8/2BQR3/PPPP4/4K3 w - - 0 1");
   EXPECT_STREQ(last_eval_path, "middle game");
-  EXPECT_EQ(white_development, 6);
-  EXPECT_EQ(black_development, 6);
+  EXPECT_EQ(eval_scratch.white.development, 6);
+  EXPECT_EQ(eval_scratch.black.development, 6);
   // Queen and bishop against rook with pawns: the queen-and-minor middle game.
   eval_fen("4k3/pppp4/4r3/8/8/2BQ4/PPPP4/4K3 w - - 0 1");
   EXPECT_STREQ(last_eval_path, "middle game");
-  EXPECT_EQ(white_development, 6);
+  EXPECT_EQ(eval_scratch.white.development, 6);
 }
 
 TEST_F(Eval, BlackPieceSquareValuesAreMirrored) {
@@ -243,18 +244,18 @@ TEST_F(Eval, BlackPieceSquareValuesAreMirrored) {
 TEST_F(Eval, InitialKnightsAndSliders) {
   eval_fen(START_W);
   // Knight b1: square table -20, two free targets, centre weight 2 (c3), tropism 0.
-  EXPECT_EQ(pst_mg[1][PST_KNIGHT][B1] + knight_mobility_term<WHITE>(B1, false) +
+  EXPECT_EQ(pst_mg[1][PST_KNIGHT][B1] + knight_mobility_term<WHITE>(eval_scratch, B1, false) +
                 piece_tropism[square_distance[B1][black_king_sq]],
             -18);
-  EXPECT_EQ(pst_mg[0][PST_KNIGHT][G8] + knight_mobility_term<BLACK>(G8, false), -18);
-  EXPECT_EQ(white_bishop_mobility(C1), -44);
-  EXPECT_EQ(black_bishop_mobility(C8), -44);
-  endgame_flag = 0;
-  EXPECT_EQ(white_rook_mobility(A1), -16);
-  EXPECT_EQ(black_rook_mobility(H8), -16);
-  endgame_flag = 1;
-  EXPECT_EQ(white_rook_mobility(A1), -32);
-  endgame_flag = 0;
+  EXPECT_EQ(pst_mg[0][PST_KNIGHT][G8] + knight_mobility_term<BLACK>(eval_scratch, G8, false), -18);
+  EXPECT_EQ(bishop_mobility<WHITE>(C1), -44);
+  EXPECT_EQ(bishop_mobility<BLACK>(C8), -44);
+  eval_scratch.endgame = 0;
+  EXPECT_EQ(rook_mobility<WHITE>(eval_scratch, A1), -16);
+  EXPECT_EQ(rook_mobility<BLACK>(eval_scratch, H8), -16);
+  eval_scratch.endgame = 1;
+  EXPECT_EQ(rook_mobility<WHITE>(eval_scratch, A1), -32);
+  eval_scratch.endgame = 0;
 }
 
 struct SquareCase {
@@ -285,10 +286,10 @@ TEST_F(Eval, TrappedBishops) {
 TEST_F(Eval, TrappedBishopGetsNothingMore) {
   // h7 with g6, also attacked by the g6 pawn: -150 - 8 and no table or mobility.
   setup_terms("6k1/7B/6p1/8/8/8/8/4K3 w - - 0 1");
-  EXPECT_EQ(middlegame_pieces<WHITE>(), pst_mg[1][PST_KING][E1] - 150);
+  EXPECT_EQ(middlegame_pieces<WHITE>(eval_scratch), pst_mg[1][PST_KING][E1] - 150);
   // a6 with b5, attacked by a b7 pawn as well: -50 - 8.
   setup_terms("6k1/1p6/B7/1p6/8/8/8/4K3 w - - 0 1");
-  EXPECT_EQ(middlegame_pieces<WHITE>(), pst_mg[1][PST_KING][E1] - 50 - 8);
+  EXPECT_EQ(middlegame_pieces<WHITE>(eval_scratch), pst_mg[1][PST_KING][E1] - 50 - 8);
 }
 
 TEST_F(Eval, RookSeventhAndFiles) {
@@ -308,18 +309,19 @@ TEST_F(Eval, RookSeventhAndFiles) {
     setup_terms(c.fen);
     const bool white = board[c.sq] > 0;
     EXPECT_EQ(white ? rook_seventh<WHITE>(c.sq) : rook_seventh<BLACK>(c.sq), c.seventh) << c.fen;
-    EXPECT_EQ(white ? rook_file_bonus<WHITE>(c.sq) : rook_file_bonus<BLACK>(c.sq), c.file_bonus) << c.fen;
+    const int bonus = white ? rook_file_bonus<WHITE>(eval_scratch, c.sq) : rook_file_bonus<BLACK>(eval_scratch, c.sq);
+    EXPECT_EQ(bonus, c.file_bonus) << c.fen;
   }
 }
 
 TEST_F(Eval, RookShutInByTheUncastledKing) {
   // King g1 and rook h1 without castling: -80 and nothing else for the rook.
   setup_terms("r3k3/pppp4/8/8/8/8/PPPP4/6KR w K - 0 1");
-  white_development = 3;
-  int rook_only = middlegame_pieces<WHITE>();
+  eval_scratch.white.development = 3;
+  int rook_only = middlegame_pieces<WHITE>(eval_scratch);
   for (int i = 0; i < white_piece_list_count; i++) {
     const int s = white_piece_list[i];
-    if (board[s] == PAWN) rook_only -= white_pawn_terms_mg(s);
+    if (board[s] == PAWN) rook_only -= pawn_term_mg<WHITE>(s);
     if (board[s] == KING) rook_only -= pst_mg[1][PST_KING][s];
   }
   EXPECT_EQ(rook_only, -80);
@@ -332,15 +334,15 @@ TEST_F(Eval, EarlyQueenDependsOnDevelopment) {
   const char* home = "rnbqkbnr/pppppppp/8/8/8/3Q4/PPPPPPPP/1NB1KBN1 w kq - 0 1";
   const char* out = "rnbqkbnr/pppppppp/8/8/8/2NQ1N2/PPPPPPPP/R1B1KB1R w KQkq - 0 1";
   eval_fen(home);
-  ASSERT_EQ(white_development, 1);  // lost castling counts as castled after set-up
-  white_development = 2;
-  white_knights = white_bishops = white_rooks = white_queens = 0;
-  const int q_home = middlegame_pieces<WHITE>();
-  white_development = 3;
-  white_knights = white_bishops = white_rooks = white_queens = 0;
-  EXPECT_EQ(middlegame_pieces<WHITE>() - q_home, 20);
+  ASSERT_EQ(eval_scratch.white.development, 1);  // lost castling counts as castled after set-up
+  eval_scratch.white.development = 2;
+  eval_scratch.white.knights = eval_scratch.white.bishops = eval_scratch.white.rooks = eval_scratch.white.queens = 0;
+  const int q_home = middlegame_pieces<WHITE>(eval_scratch);
+  eval_scratch.white.development = 3;
+  eval_scratch.white.knights = eval_scratch.white.bishops = eval_scratch.white.rooks = eval_scratch.white.queens = 0;
+  EXPECT_EQ(middlegame_pieces<WHITE>(eval_scratch) - q_home, 20);
   eval_fen(out);
-  EXPECT_EQ(white_development, 2);
+  EXPECT_EQ(eval_scratch.white.development, 2);
 }
 
 TEST_F(Eval, KnightOutposts) {
@@ -363,25 +365,25 @@ TEST_F(Eval, KnightOutposts) {
 TEST_F(Eval, QueenMobility) {
   // A black queen on d5 of an empty board counts what a white one on d4 counts.
   setup_terms("1K6/7k/8/8/3Q4/8/8/8 w - - 0 1");
-  const int white_d4 = white_queen_mobility(D4);
+  const int white_d4 = queen_mobility<WHITE>(eval_scratch, D4);
   EXPECT_EQ(white_d4, 28 + queen_mobility_mg[27]);
   setup_terms("8/8/8/3q4/8/8/7K/1k6 w - - 0 1");
-  EXPECT_EQ(black_queen_mobility(D5), white_d4);
+  EXPECT_EQ(queen_mobility<BLACK>(eval_scratch, D5), white_d4);
   // The own seventh rank starts the weight at 10: a white queen on d7 scores
   // 10 more than a black one there, a black queen on d2 10 more than a white one.
   setup_terms("k7/3Q4/8/8/8/8/8/7K w - - 0 1");
-  const int white_d7 = white_queen_mobility(D7);
+  const int white_d7 = queen_mobility<WHITE>(eval_scratch, D7);
   setup_terms("k7/3q4/8/8/8/8/8/7K w - - 0 1");
-  EXPECT_EQ(white_d7 - black_queen_mobility(D7), 10);
+  EXPECT_EQ(white_d7 - queen_mobility<BLACK>(eval_scratch, D7), 10);
   setup_terms("k7/8/8/8/8/8/3q4/7K w - - 0 1");
-  const int black_d2 = black_queen_mobility(D2);
+  const int black_d2 = queen_mobility<BLACK>(eval_scratch, D2);
   setup_terms("k7/8/8/8/8/8/3Q4/7K w - - 0 1");
-  EXPECT_EQ(black_d2 - white_queen_mobility(D2), 10);
+  EXPECT_EQ(black_d2 - queen_mobility<WHITE>(eval_scratch, D2), 10);
   // Next to an enemy pawn nothing is counted; next to an enemy knight one.
   setup_terms("k7/8/8/8/8/8/1p6/Q6K w - - 0 1");
-  const int by_pawn = white_queen_mobility(A1);
+  const int by_pawn = queen_mobility<WHITE>(eval_scratch, A1);
   setup_terms("k7/8/8/8/8/8/1n6/Q6K w - - 0 1");
-  EXPECT_EQ(white_queen_mobility(A1), by_pawn - queen_mobility_mg[13] + queen_mobility_mg[14]);
+  EXPECT_EQ(queen_mobility<WHITE>(eval_scratch, A1), by_pawn - queen_mobility_mg[13] + queen_mobility_mg[14]);
 }
 
 TEST_F(Eval, BishopBlockedByOwnCentrePawn) {
@@ -389,15 +391,15 @@ TEST_F(Eval, BishopBlockedByOwnCentrePawn) {
   // 4 - 8 - 8. The +9 ray reaches b3, a4 (own half, nothing to pay); the
   // backward rays d1 and b1 are free.
   setup_terms("7k/8/8/4p3/4P3/8/2B5/K7 w - - 0 1");
-  EXPECT_EQ(white_bishop_mobility(C2), 2 + 4 - 8 - 8 + bishop_mobility_table[5]);
+  EXPECT_EQ(bishop_mobility<WHITE>(C2), 2 + 4 - 8 - 8 + bishop_mobility_table[5]);
 }
 
 TEST_F(Eval, BadBishop) {
   // One dark bishop, pawns d4, e5, c5 all on dark squares: 3, so 12 in the middle game.
   setup_terms("4k3/8/8/2P1P3/3P4/8/8/2B1K3 w - - 0 1");
-  middlegame_pieces<WHITE>();
-  EXPECT_EQ(white_bishop_colour, 1);
-  EXPECT_EQ(bad_bishop_count<WHITE>(), 3);
+  middlegame_pieces<WHITE>(eval_scratch);
+  EXPECT_EQ(eval_scratch.white.bishop_colour, 1);
+  EXPECT_EQ(bad_bishop_count<WHITE>(eval_scratch), 3);
 }
 
 // ---------------------------------------------------------------------------
@@ -421,15 +423,15 @@ TEST_F(Eval, WhiteShelter) {
   };
   for (const Plain& c : plain) {
     setup_terms(c.fen);
-    ASSERT_EQ(black_npm, 3330) << c.fen;
-    EXPECT_EQ(white_king_shelter(), c.expected) << c.fen;
+    ASSERT_EQ(eval_scratch.black.npm, 3330) << c.fen;
+    EXPECT_EQ(king_shelter<WHITE>(eval_scratch), c.expected) << c.fen;
   }
   setup_terms(plain[0].fen);
-  black_npm = 1665;
-  EXPECT_EQ(white_king_shelter(), 5);
+  eval_scratch.black.npm = 1665;
+  EXPECT_EQ(king_shelter<WHITE>(eval_scratch), 5);
   setup_terms(plain[1].fen);
-  black_npm = 3000;
-  EXPECT_EQ(white_king_shelter(), -2 * 3000 / 3330);
+  eval_scratch.black.npm = 3000;
+  EXPECT_EQ(king_shelter<WHITE>(eval_scratch), -2 * 3000 / 3330);
 }
 
 TEST_F(Eval, BlackShelterDiffersFromWhite) {
@@ -448,8 +450,8 @@ TEST_F(Eval, BlackShelterDiffersFromWhite) {
   };
   for (const Plain& c : plain) {
     setup_terms(c.fen);
-    ASSERT_EQ(white_npm, 3330) << c.fen;
-    EXPECT_EQ(black_king_shelter(), c.expected) << c.fen;
+    ASSERT_EQ(eval_scratch.white.npm, 3330) << c.fen;
+    EXPECT_EQ(king_shelter<BLACK>(eval_scratch), c.expected) << c.fen;
   }
 }
 
@@ -459,28 +461,28 @@ TEST_F(Eval, KingAttack) {
   // danger 5 from two attackers, 56 for White.
   eval_fen("rn4k1/5ppp/8/6NQ/8/8/5PPP/3R2K1 w - - 0 1");
   EXPECT_STREQ(last_eval_path, "middle game");
-  EXPECT_EQ(white_attackers, 2);
-  EXPECT_EQ(black_king_danger, 5);
-  EXPECT_EQ(king_attack_score<WHITE>(), 56);
+  EXPECT_EQ(eval_scratch.white.attackers, 2);
+  EXPECT_EQ(eval_scratch.black.king_danger, 5);
+  EXPECT_EQ(king_attack_score<WHITE>(eval_scratch), 56);
   // The knight out of reach: one attacker and no bonus at all.
   eval_fen("rn4k1/5ppp/8/7Q/8/8/5PPP/N2R2K1 w - - 0 1");
-  EXPECT_EQ(white_attackers, 1);
-  EXPECT_EQ(black_king_danger, 3);
-  EXPECT_EQ(king_attack_score<WHITE>(), 0);
+  EXPECT_EQ(eval_scratch.white.attackers, 1);
+  EXPECT_EQ(eval_scratch.black.king_danger, 3);
+  EXPECT_EQ(king_attack_score<WHITE>(eval_scratch), 0);
   // A queen ray that runs into the king counts the king's square: the g-file
   // is open up to g8 (g7 and g8 in the zone, one more unit for the queen).
   eval_fen("rn4k1/5p1p/8/8/8/8/5P1P/N2R1KQ1 w - - 0 1");
-  EXPECT_EQ(white_attackers, 1);
-  EXPECT_EQ(black_king_danger, 2 + 1);
+  EXPECT_EQ(eval_scratch.white.attackers, 1);
+  EXPECT_EQ(eval_scratch.black.king_danger, 2 + 1);
 }
 
 TEST_F(Eval, KingAttackIndexStaysInTheTable) {
   eval_fen("rn4k1/5ppp/8/6NQ/8/8/5PPP/3R2K1 w - - 0 1");
   for (int danger : {25, 26, 31, 32, 40, 1000}) {
-    black_king_danger = danger;
-    white_attackers = 3;
+    eval_scratch.black.king_danger = danger;
+    eval_scratch.white.attackers = 3;
     const int index = danger > 31 ? 31 : danger;
-    EXPECT_EQ(king_attack_score<WHITE>(), king_attack_weight[index]) << danger;
+    EXPECT_EQ(king_attack_score<WHITE>(eval_scratch), king_attack_weight[index]) << danger;
   }
   EXPECT_EQ(king_attack_weight[31], 0);
 }
@@ -510,7 +512,7 @@ TEST_F(Eval, MiddleGamePawnTerms) {
   };
   for (const SquareCase& c : cases) {
     setup_terms(c.fen);
-    const int got = board[c.sq] > 0 ? white_pawn_terms_mg(c.sq) : black_pawn_terms_mg(c.sq);
+    const int got = board[c.sq] > 0 ? pawn_term_mg<WHITE>(c.sq) : pawn_term_mg<BLACK>(c.sq);
     EXPECT_EQ(got, c.expected) << c.fen << " " << square_name(c.sq);
   }
 }
@@ -538,17 +540,17 @@ TEST_F(Eval, UnstoppablePasser) {
   // Black without pieces, White to move, a5 needs 3 moves, the h8 king 7.
   eval_fen("7k/8/8/P7/8/8/8/KN6 w - - 0 1");
   EXPECT_STREQ(last_eval_path, "end game (normal)");
-  EXPECT_EQ(white_unstoppable_moves, 3);
-  EXPECT_EQ(black_unstoppable_moves, 8);
+  EXPECT_EQ(eval_scratch.white.unstoppable_moves, 3);
+  EXPECT_EQ(eval_scratch.black.unstoppable_moves, 8);
   // Black to move: the king is one move nearer, still too slow (4 < 7).
   eval_fen("7k/8/8/P7/8/8/8/KN6 b - - 0 1");
-  EXPECT_EQ(white_unstoppable_moves, 4);
+  EXPECT_EQ(eval_scratch.white.unstoppable_moves, 4);
   // A black knight: no race at all.
   eval_fen("6nk/8/8/P7/8/8/8/KN6 w - - 0 1");
-  EXPECT_EQ(white_unstoppable_moves, 8);
+  EXPECT_EQ(eval_scratch.white.unstoppable_moves, 8);
   // From rank 2 with both squares free the double step saves a move.
   eval_fen("k7/8/8/8/8/8/7P/KN6 w - - 0 1");
-  EXPECT_EQ(white_unstoppable_moves, 5);
+  EXPECT_EQ(eval_scratch.white.unstoppable_moves, 5);
 }
 
 }  // namespace

@@ -296,5 +296,31 @@ TEST_F(MoveGen, BlocksStackByPly) {
   EXPECT_EQ(std::string(coordinate_text(13)), "e2e4");
 }
 
+TEST_F(MoveGen, FindMoveChoosesAPromotionByItsKind) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int promotion;
+    int found;  // promotion kind of the move found, -1 for none
+  } cases[] = {
+      {"e7", "e8", QUEEN, QUEEN},   {"e7", "e8", ROOK, ROOK},     {"e7", "e8", BISHOP, BISHOP},
+      {"e7", "e8", KNIGHT, KNIGHT}, {"e7", "d8", KNIGHT, KNIGHT}, {"e7", "d8", ROOK, ROOK},
+      {"a1", "a2", QUEEN, 0},       {"a1", "b3", QUEEN, -1},
+  };
+  ASSERT_EQ(parse_fen("3r3k/4P3/8/8/8/8/8/K7 w - -"), 1);
+  generate_moves();
+  for (const Case& c : cases) {
+    const int index = find_move(sq(c.from), sq(c.to), c.promotion);
+    if (c.found < 0) {
+      EXPECT_EQ(index, -1) << c.from << c.to;
+      continue;
+    }
+    ASSERT_GE(index, 0) << c.from << c.to;
+    EXPECT_EQ(move_list[index].from, sq(c.from));
+    EXPECT_EQ(move_list[index].to, sq(c.to));
+    EXPECT_EQ(move_list[index].promotion, c.found) << c.from << c.to << " " << c.promotion;
+  }
+}
+
 }  // namespace
 }  // namespace zq

@@ -4,6 +4,7 @@
 
 #include "eval/evaluate.h"
 #include "moves/ordering.h"
+#include "moves/quiescence_moves.h"
 #include "search/pruning.h"
 #include "search/search.h"
 #include "search/tt.h"

@@ -1,0 +1,32 @@
+#include "eval/eval_cache.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace zq {
+
+EvalCacheEntry* eval_cache = nullptr;
+uint64_t eval_cache_entries = 0;
+bool eval_cache_dirty = false;
+
+bool allocate_eval_cache() {
+  // The size stays as configured once set (the fuzz targets); the first
+  // start takes the default.
+  if (eval_cache_entries == 0) eval_cache_entries = EVAL_CACHE_DEFAULT_ENTRIES;
+  eval_cache = static_cast<EvalCacheEntry*>(std::calloc(eval_cache_entries, sizeof(EvalCacheEntry)));
+  eval_cache_dirty = false;
+  return eval_cache != nullptr;
+}
+
+void clear_eval_cache() {
+  if (eval_cache && eval_cache_dirty)
+    std::memset(static_cast<void*>(eval_cache), 0, eval_cache_entries * sizeof(EvalCacheEntry));
+  eval_cache_dirty = false;
+}
+
+void free_eval_cache() {
+  std::free(eval_cache);
+  eval_cache = nullptr;
+}
+
+}  // namespace zq

@@ -1,0 +1,23 @@
+#include "moves/move_memories.h"
+
+#include <cstring>
+
+namespace zq {
+
+ShortMove hash_move;
+ShortMove pv_table[MAX_PLY + 1][MAX_PLY + 1];
+ShortMove killer1[MAX_PLY];
+ShortMove killer2[MAX_PLY];
+ShortMove killer3[MAX_PLY];
+int history[3][100][100];
+int history_max = 0;
+
+void clear_move_memories() {
+  std::memset(killer1, 0, sizeof killer1);
+  std::memset(killer2, 0, sizeof killer2);
+  std::memset(killer3, 0, sizeof killer3);
+  std::memset(history, 0, sizeof history);
+  history_max = 0;
+}
+
+}  // namespace zq

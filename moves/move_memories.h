@@ -1,0 +1,30 @@
+// Move-ordering memories: what the search remembers of good moves and the
+// generators read when they score a move (the hash move, the principal
+// variation, killers, history). The search writes them (search/memory.h).
+#pragma once
+
+#include "core/position.h"
+
+namespace zq {
+
+// A small move key: killers, hash_move and table entries fill only from and to.
+struct ShortMove {
+  int from;
+  int to;
+  unsigned char captured;  // captured kind, 1 for en passant
+  unsigned char piece;     // kind of the moving man
+};
+static_assert(sizeof(ShortMove) == 12, "ShortMove is 12 bytes");
+
+extern ShortMove hash_move;         // move of the last table probe that matched, zeros otherwise
+extern ShortMove pv_table[MAX_PLY + 1][MAX_PLY + 1];  // [ply][k]: k-th move of the best line from that ply
+extern ShortMove killer1[MAX_PLY];  // [ply]: last move that gave a mate score at a cut-off
+extern ShortMove killer2[MAX_PLY];  // [ply]: last quiet cut-off move
+extern ShortMove killer3[MAX_PLY];  // [ply]: the quiet cut-off move before it
+extern int history[3][100][100];    // [side + 1][from][to]: quiet-move success, rows 0 and 2 used
+extern int history_max;             // largest history value since the last clear
+
+// Clears killers, history and history_max (start of every think).
+void clear_move_memories();
+
+}  // namespace zq

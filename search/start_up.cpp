@@ -1,0 +1,34 @@
+// Start-up and new game of the whole engine: the position and the settings
+// (core), the evaluation cache (eval) and the transposition table (search).
+// It lives at the level of the last table it renews.
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/init.h"
+#include "eval/eval_cache.h"
+#include "search/tt.h"
+
+namespace zq {
+
+void init_engine() {
+  init_game_state();
+  const bool tt_ok = allocate_tt();
+  const bool cache_ok = allocate_eval_cache();
+  if (!tt_ok || !cache_ok) {
+    std::printf("ERROR: Couldn't allocate memory for hash table.\n");
+    std::fflush(stdout);
+    std::exit(1);
+  }
+}
+
+void free_tables() {
+  free_tt();
+  free_eval_cache();
+}
+
+void clear_hash_tables() {
+  clear_tt();
+  clear_eval_cache();
+}
+
+}  // namespace zq
