@@ -14,6 +14,7 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
+#include "search/start_up.h"
 
 #ifndef ZQ_BENCH_DATA
 #define ZQ_BENCH_DATA "bench/eval_positions.epd"

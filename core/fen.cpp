@@ -63,7 +63,7 @@ void validate_ep_square() {
 
 }  // namespace
 
-int parse_fen(const char* text, bool keep_tables) {
+int read_fen(const char* text) {
   int accepted = 1;
   const int len = static_cast<int>(std::strlen(text));
   std::memcpy(board, empty_board, sizeof board);
@@ -147,9 +147,8 @@ int parse_fen(const char* text, bool keep_tables) {
   }
 
   if (!position_fits()) {
-    // The caller says so, in its interface's words.
-    free_tables();
-    init_engine();
+    // The caller says so, in its interface's words, and renews the tables.
+    init_game_state();
     accepted = 0;
   }
   validate_ep_square();
@@ -173,7 +172,6 @@ int parse_fen(const char* text, bool keep_tables) {
   fifty_clock = 2;
   game_ply = 0;
   compute_hash_key();
-  if (!keep_tables) clear_hash_tables();
   return accepted;
 }
 

@@ -21,13 +21,4 @@ void compute_hash_key();
 // Draws new keys and sets up the position and the settings of a new game.
 void init_game_state();
 
-// The engine as a whole, defined by search/start_up.cpp (the layer that sees
-// every table): init_engine runs init_game_state and allocates the
-// transposition table and the evaluation cache, exiting with status 1 when
-// memory fails; free_tables releases both; clear_hash_tables zeroes both and
-// resets tt_age.
-void init_engine();
-void free_tables();
-void clear_hash_tables();
-
 }  // namespace zq

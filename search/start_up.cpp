@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "search/start_up.h"
+
+#include "core/fen.h"
 #include "core/init.h"
 #include "eval/eval_cache.h"
 #include "search/tt.h"
@@ -29,6 +32,12 @@ void free_tables() {
 void clear_hash_tables() {
   clear_tt();
   clear_eval_cache();
+}
+
+int parse_fen(const char* text, bool keep_tables) {
+  const int accepted = read_fen(text);
+  if (!accepted || !keep_tables) clear_hash_tables();
+  return accepted;
 }
 
 }  // namespace zq

@@ -3,6 +3,7 @@
 #include "search/think.h"
 
 #include "core/position.h"
+#include "core/score.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
@@ -145,12 +146,12 @@ int iterate(int m, int legal, int depth_limit) {
         undo_stack[game_ply - 1].captured == move_list[0].captured && elapsed >= time_limit_ms / 8)
       return alpha;
 
-    const int d = 2 * (n - 1);
+    const int d = ONE_PLY * (n - 1);
     for (int i = 0; i < m; i++) {
       if (stop_search) break;
       pv_table[0][0].from = 0;
       if (think_hooks.progress && !bench_mode) think_hooks.progress(i);
-      if (alpha > 31899 && n > 8) {
+      if (alpha >= MATE_BOUND && n > 8) {
         report_best_line(n, alpha);
         return alpha;
       }
@@ -276,9 +277,9 @@ ThinkResult think_once() {
   const Move& best = move_list[0];
   if (pv_table[0][0].from == best.from && pv_table[0][0].to == best.to && pv_table[0][1].from != 0)
     result.ponder = pv_table[0][1];
-  if (alpha > 31969) {
+  if (alpha > MATE_SCORE - MATE_ANNOUNCE_PLIES) {
     result.announcement = MATE_SCORE - alpha <= 2 ? ANNOUNCE_CHECKMATE : ANNOUNCE_MATE_IN;
-    result.mate_moves = (31998 - alpha) / 2;
+    result.mate_moves = moves_before_mate(alpha);
   }
   return result;
 }

@@ -33,6 +33,17 @@ void clear_tt() {
   tt_age = 0;
 }
 
+bool resize_tt(uint64_t entries) {
+  TTEntry* fresh = static_cast<TTEntry*>(std::calloc(entries, sizeof(TTEntry)));
+  if (!fresh) return false;
+  std::free(tt);
+  tt = fresh;
+  tt_entries = entries;
+  tt_dirty = false;
+  tt_age = 0;
+  return true;
+}
+
 void free_tt() {
   std::free(tt);
   tt = nullptr;

@@ -39,6 +39,9 @@ bool allocate_tt();
 void clear_tt();
 // Releases the table.
 void free_tt();
+// A new zeroed table of that many entries in place of the old one; false,
+// with the old one kept, when memory fails.
+bool resize_tt(uint64_t entries);
 
 // Probes the slot of hash_key. Writes the stored score through score, may
 // clear *null_ok, sets hash_move; returns the flag, or TT_MISS.

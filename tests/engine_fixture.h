@@ -6,6 +6,7 @@
 
 #include "core/init.h"
 #include "core/position.h"
+#include "search/start_up.h"
 
 namespace zq {
 

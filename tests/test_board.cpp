@@ -12,6 +12,7 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
+#include "search/start_up.h"
 #include "search/tt.h"
 #include "tests/engine_fixture.h"
 #include "ui/board_display.h"

@@ -15,6 +15,7 @@
 #include "eval/pawns.h"
 #include "eval/piece_terms.h"
 #include "eval/tables.h"
+#include "search/start_up.h"
 #include "tests/engine_fixture.h"
 
 namespace zq {

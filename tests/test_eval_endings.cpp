@@ -11,6 +11,7 @@
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
+#include "search/start_up.h"
 #include "tests/engine_fixture.h"
 #include "ui/eval_tool.h"
 

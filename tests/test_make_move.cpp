@@ -14,6 +14,7 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
+#include "search/start_up.h"
 #include "tests/engine_fixture.h"
 #include "ui/move_text.h"
 #include "ui/perft.h"

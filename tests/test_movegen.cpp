@@ -11,6 +11,7 @@
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/ordering.h"
+#include "search/start_up.h"
 #include "tests/engine_fixture.h"
 #include "ui/perft.h"
 

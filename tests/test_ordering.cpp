@@ -11,6 +11,7 @@
 #include "moves/movegen.h"
 #include "moves/ordering.h"
 #include "search/memory.h"
+#include "search/start_up.h"
 #include "search/tt.h"
 #include "tests/engine_fixture.h"
 #include "ui/perft.h"

@@ -19,6 +19,7 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
+#include "search/start_up.h"
 #include "tests/engine_fixture.h"
 #include "tests/session.h"
 #include "tests/test_xboard_session.h"

@@ -13,6 +13,7 @@
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "search/memory.h"
+#include "search/start_up.h"
 #include "search/think.h"
 #include "ui/protocol.h"
 

@@ -6,6 +6,7 @@
 #include "moves/ordering.h"
 #include "search/memory.h"
 #include "search/search.h"
+#include "search/start_up.h"
 #include "tests/engine_fixture.h"
 #include "tests/test_search_util.h"
 #include "search/clock.h"

@@ -9,6 +9,7 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
+#include "search/start_up.h"
 #include "tests/engine_fixture.h"
 #include "ui/protocol.h"
 #include "ui/xboard.h"

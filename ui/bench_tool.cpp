@@ -2,6 +2,7 @@
 // searched to a fixed depth on cleared tables. The node total is the
 // search's signature: it changes only when the search or the evaluation
 // changes, never with the clock or the machine.
+#include "search/start_up.h"
 #include "ui/bench_tool.h"
 
 #include <cstdio>

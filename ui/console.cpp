@@ -1,3 +1,4 @@
+#include "search/start_up.h"
 #include "ui/console.h"
 
 #include <cctype>

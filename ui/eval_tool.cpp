@@ -1,3 +1,4 @@
+#include "search/start_up.h"
 #include "ui/eval_tool.h"
 
 #include <cstdio>
@@ -23,7 +24,7 @@ int eval_tool(int argc, char** argv) {
       return 2;
     }
   }
-  const int score = evaluate(-32000, 32000);
+  const int score = evaluate(-INFINITE_SCORE, INFINITE_SCORE);
   std::printf("eval: %d (%s)\n", score, last_eval_path);
   std::fflush(stdout);
   return 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/init.h"
+#include "search/start_up.h"
 #include "ui/board_display.h"
 #include "ui/console.h"
 #include "ui/bench_tool.h"

@@ -34,22 +34,17 @@ MoveTextResult parse_move(char* text) {
   ply = 0;
   move_start[0] = 0;
   generate_moves();
-  int index = -1;
-  for (int i = move_start[0]; i < move_start[1]; i++) {
-    if (move_list[i].from == from && move_list[i].to == to) {
-      index = i;
-      break;
-    }
+  // A promotion becomes a queen unless the fifth letter names another kind,
+  // in English or in Spanish.
+  int kind = QUEEN;
+  switch (text[4]) {
+    case 'R': case 'T': kind = ROOK; break;
+    case 'A': case 'B': kind = BISHOP; break;
+    case 'N': case 'C': kind = KNIGHT; break;
+    default: break;
   }
+  const int index = find_move(from, to, kind);
   if (index < 0) return not_a_move;
-  if (move_list[index].promotion != 0) {
-    switch (text[4]) {
-      case 'R': case 'T': index += 1; break;
-      case 'A': case 'B': index += 2; break;
-      case 'N': case 'C': index += 3; break;
-      default: break;
-    }
-  }
   make_move(index);
   const int mover_king = side == BLACK ? white_king_sq : black_king_sq;
   const int attacked = side == BLACK ? is_attacked(white_king_sq, BLACK) : is_attacked_by_white(black_king_sq);

@@ -1,5 +1,6 @@
 // "TEST": thirteen tactical and ending positions, each searched once under a
 // fixed budget after its label; "AUTO": the engine plays both sides.
+#include "search/start_up.h"
 #include "ui/test_suite.h"
 
 #include <cstdio>

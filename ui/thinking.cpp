@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/piece_code.h"
 #include "core/position.h"
 #include "search/clock.h"
 #include "search/memory.h"
@@ -18,7 +19,6 @@ constexpr char pv_letters[] = "  NBRQK";      // a pawn move shows a blank
 constexpr int PROTOCOL_PV_MOVES = 12;
 constexpr int CONSOLE_PV_MOVES = 8;
 
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 inline char letter(const char* letters, int kind) { return kind >= 0 && kind <= KING ? letters[kind] : ' '; }
 
 }  // namespace

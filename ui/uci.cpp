@@ -1,5 +1,6 @@
 // UCI: the GUI owns the game and sends the whole position before every
 // search; the engine answers each "go" with exactly one "bestmove".
+#include "search/start_up.h"
 #include "ui/uci.h"
 
 #include <cctype>
@@ -11,6 +12,7 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
+#include "core/score.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
@@ -123,18 +125,10 @@ void print_options() {
 void set_hash(long long mb) {
   if (mb < 1) mb = 1;
   if (mb > HASH_MAX_MB) mb = HASH_MAX_MB;
-  const uint64_t entries = static_cast<uint64_t>(mb) * 1024 * 1024 / sizeof(TTEntry);
-  TTEntry* fresh = static_cast<TTEntry*>(std::calloc(entries, sizeof(TTEntry)));
-  if (!fresh) {
+  if (!resize_tt(static_cast<uint64_t>(mb) * 1024 * 1024 / sizeof(TTEntry))) {
     std::printf("info string Hash %lld MB: not enough memory, the table keeps its size\n", mb);
     std::fflush(stdout);
-    return;
   }
-  std::free(tt);
-  tt = fresh;
-  tt_entries = entries;
-  tt_dirty = false;
-  tt_age = 0;
 }
 
 void setoption(const char* args) {
@@ -454,10 +448,8 @@ void info_line(int depth, int score) {
   last_score = score;
   const int64_t elapsed = now_ms() - search_start_ms;
   std::printf("info depth %d ", depth < 1 ? 1 : depth);
-  if (score > 31900)
-    std::printf("score mate %d", (31999 - score + 1) / 2);
-  else if (score < -31900)
-    std::printf("score mate %d", -((31999 + score) + 1) / 2);
+  if (is_mate_score(score))
+    std::printf("score mate %d", mate_in_moves(score));
   else
     std::printf("score cp %d", score);
   const unsigned long long ms = elapsed > 0 ? static_cast<unsigned long long>(elapsed) : 0;

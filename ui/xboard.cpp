@@ -1,6 +1,7 @@
 // The protocol loop: one command or move word per line, answered in the
 // protocol's English words; the search's hooks print the "move" and thinking
 // lines, and the loop plays the move.
+#include "search/start_up.h"
 #include "ui/xboard.h"
 
 #include <cctype>
@@ -149,11 +150,11 @@ XboardResult xboard_command(char* line) {
     ponder_enabled = 1;
   } else if (!std::strcmp(word, "force")) {
     force_mode = 1;
-    engine_side = 2;
+    engine_side = NO_SIDE;
   } else if (!std::strcmp(word, "analyze")) {
     ponder_enabled = 0;
     analyze_mode = 1;
-    engine_side = 2;
+    engine_side = NO_SIDE;
     time_limit_ms = NO_TIME_LIMIT;
     pondering = 0;
     xboard_think();
@@ -165,7 +166,7 @@ XboardResult xboard_command(char* line) {
     xboard_think();
   } else if (!std::strcmp(word, "result")) {
     force_mode = 1;
-    engine_side = 2;
+    engine_side = NO_SIDE;
   } else if (!std::strcmp(word, "sd")) {
     int depth = protocol_number(&args);
     if (depth < 1) depth = 1;

@@ -8,6 +8,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "eval/evaluate.h"
+#include "search/start_up.h"
 #include "search/tt.h"
 
 namespace zq_fuzz {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "search/start_up.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/fuzz/fuzz_lines.h"
 #include "ui/console.h"

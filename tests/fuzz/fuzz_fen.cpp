@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/fen.h"
+#include "search/start_up.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "ui/perft.h"
 

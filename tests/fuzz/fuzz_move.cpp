@@ -6,6 +6,7 @@
 
 #include "core/fen.h"
 #include "moves/make_move.h"
+#include "search/start_up.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "ui/move_text.h"
 

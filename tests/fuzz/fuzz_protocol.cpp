@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/position.h"
+#include "search/start_up.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/fuzz/fuzz_lines.h"
 #include "ui/clock.h"

@@ -1,0 +1,22 @@
+// Start-up and new game of the whole engine, at the level of the last table
+// it renews: the position and the settings (core), the evaluation cache
+// (eval) and the transposition table (search).
+#pragma once
+
+namespace zq {
+
+// Runs init_game_state and allocates the transposition table and the
+// evaluation cache, exiting with status 1 when memory fails.
+void init_engine();
+// Releases both tables.
+void free_tables();
+// Zeroes both tables and resets tt_age.
+void clear_hash_tables();
+
+// Sets up a FEN position (read_fen) with its tables: they are cleared unless
+// keep_tables (the UCI loop sets up every position of a game afresh), and
+// always after a refusal, which also sets up a new game. Returns 1 when the
+// text was accepted, 0 when it was refused.
+int parse_fen(const char* text, bool keep_tables = false);
+
+}  // namespace zq
