@@ -9,7 +9,11 @@ namespace zq {
 constexpr int INFINITE_SCORE = 32000;  // bounds every score
 constexpr int MATE_SCORE = 31999;      // a side mated at ply p scores p - MATE_SCORE
 constexpr int MATE_BOUND = 31900;      // beyond this in absolute value a score is a mate
+#ifdef ZQ_FUZZING
+constexpr int POLL_INTERVAL = 256;     // the fuzz build's searches stop within a few milliseconds
+#else
 constexpr int POLL_INTERVAL = 8192;    // nodes between two looks at the clock and the input
+#endif
 constexpr int MAX_SEARCH_PLY = MAX_PLY - 1;  // deepest ply that still searches moves
 
 extern int current_move_score;  // ordering score of the move most recently picked by a move loop

@@ -16,6 +16,14 @@ namespace {
 
 constexpr int TEST_TIME_MS = 35000;
 constexpr int TEST_POSITIONS = 13;
+#ifdef ZQ_FUZZING
+// The fuzz build keeps each input short: two test positions, two half-moves.
+constexpr int TEST_POSITIONS_RUN = 2;
+constexpr int AUTO_HALF_MOVES = 2;
+#else
+constexpr int TEST_POSITIONS_RUN = TEST_POSITIONS;
+constexpr int AUTO_HALF_MOVES = 30;
+#endif
 
 struct TestPosition {
   const char* label;
@@ -50,7 +58,8 @@ void run_test_suite() {
   test_mode = 1;
   time_limit_ms = TEST_TIME_MS;
   max_depth = 64;
-  for (const TestPosition& t : test_positions) {
+  for (int i = 0; i < TEST_POSITIONS_RUN; i++) {
+    const TestPosition& t = test_positions[i];
     std::puts(t.label);
     parse_fen(t.fen);
     print_board();
@@ -61,7 +70,7 @@ void run_test_suite() {
 
 void auto_play() {
   force_mode = 0;
-  for (int i = 0; i < 30; i++) think();
+  for (int i = 0; i < AUTO_HALF_MOVES; i++) think();
 }
 
 }  // namespace zq
