@@ -5,7 +5,8 @@
 #   make test-clang the Release tests built with clang++ (build/clang)
 #   make layers     the include-layering check (tools/check_layers.sh)
 #   make bench      build, then run the benchmarks
-#   make install    install the binary under $(PREFIX)/bin
+#   make install    install the binary under $(PREFIX)/bin and the manual
+#                   page under $(PREFIX)/share/man/man6
 #   make EXE=name   leave the Release binary at ./name
 #   WERROR=ON       warnings are errors (CI)
 PREFIX ?= /usr/local
@@ -63,6 +64,8 @@ bench: release
 install: release
 	install -d $(DESTDIR)$(PREFIX)/bin
 	install -m 755 $(REL)/zanquira $(DESTDIR)$(PREFIX)/bin/zanquira
+	install -d $(DESTDIR)$(PREFIX)/share/man/man6
+	install -m 644 doc/zanquira.6 $(DESTDIR)$(PREFIX)/share/man/man6/zanquira.6
 
 # Every fuzz target for FUZZ_SECONDS each, from the seed corpus in tests/fuzz.
 FUZZ_SECONDS ?= 60
