@@ -2,16 +2,23 @@
 #   make            Release build (build/release/zanquira)
 #   make run        build, then start the console
 #   make test       build, then run every test in Release and under ASan+UBSan
+#   make test-clang the Release tests built with clang++ (build/clang)
+#   make layers     the include-layering check (tools/check_layers.sh)
 #   make bench      build, then run the benchmarks
-#   make install    install the binary under $(PREFIX)/bin
+#   make install    install the binary under $(PREFIX)/bin and the manual
+#                   page under $(PREFIX)/share/man/man6
 #   make EXE=name   leave the Release binary at ./name
+#   WERROR=ON       warnings are errors (CI)
 PREFIX ?= /usr/local
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE  ?= cmake
 REL    := build/release
 SAN    := build/sanitize
+CLANG  := build/clang
+WERROR ?= OFF
+CONFIG := -DZQ_WERROR=$(WERROR)
 
-.PHONY: all release sanitize run test test-release test-sanitize bench install clean fuzz
+.PHONY: all release sanitize clang run test test-release test-sanitize test-clang layers bench install clean fuzz
 
 all: release
 ifneq ($(EXE),)
@@ -19,12 +26,16 @@ ifneq ($(EXE),)
 endif
 
 release:
-	$(CMAKE) -S . -B $(REL) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	$(CMAKE) -S . -B $(REL) -DCMAKE_BUILD_TYPE=Release $(CONFIG) > /dev/null
 	$(CMAKE) --build $(REL) -j $(JOBS)
 
 sanitize:
-	$(CMAKE) -S . -B $(SAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_SANITIZE=ON > /dev/null
+	$(CMAKE) -S . -B $(SAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_SANITIZE=ON $(CONFIG) > /dev/null
 	$(CMAKE) --build $(SAN) -j $(JOBS)
+
+clang:
+	$(CMAKE) -S . -B $(CLANG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ $(CONFIG) > /dev/null
+	$(CMAKE) --build $(CLANG) -j $(JOBS)
 
 # The console leaves with status 1 on "Q" and at end of input: that is a
 # normal end of play, not a failed target.
@@ -40,6 +51,12 @@ test-sanitize: sanitize
 	cd $(SAN) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+test-clang: clang
+	cd $(CLANG) && ctest --output-on-failure -j $(JOBS)
+
+layers:
+	sh tools/check_layers.sh
+
 bench: release
 	./$(REL)/zanquira bench
 	./$(REL)/zq_eval_bench
@@ -47,12 +64,14 @@ bench: release
 install: release
 	install -d $(DESTDIR)$(PREFIX)/bin
 	install -m 755 $(REL)/zanquira $(DESTDIR)$(PREFIX)/bin/zanquira
+	install -d $(DESTDIR)$(PREFIX)/share/man/man6
+	install -m 644 doc/zanquira.6 $(DESTDIR)$(PREFIX)/share/man/man6/zanquira.6
 
 # Every fuzz target for FUZZ_SECONDS each, from the seed corpus in tests/fuzz.
 FUZZ_SECONDS ?= 60
 FUZZ := build/fuzz
 fuzz:
-	$(CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZQ_FUZZ=ON > /dev/null
+	$(CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZQ_FUZZ=ON $(CONFIG) > /dev/null
 	$(CMAKE) --build $(FUZZ) -j $(JOBS)
 	@set -e; for t in $(FUZZ)/fuzz_*; do \
 	  [ -x $$t ] || continue; \

@@ -8,7 +8,11 @@
 
 namespace zq {
 
+#ifdef ZQ_FUZZING
+constexpr int POLL_INTERVAL = 256;     // the fuzz build's searches stop within a few milliseconds
+#else
 constexpr int POLL_INTERVAL = 8192;    // nodes between two looks at the clock and the input
+#endif
 constexpr int MAX_SEARCH_PLY = MAX_PLY - 1;  // deepest ply that still searches moves
 
 extern int current_move_score;  // ordering score of the move most recently picked by a move loop

@@ -1,4 +1,5 @@
-// Entry point: with no argument the console; otherwise a command-line tool.
+// Entry point: with no argument the console; otherwise a command-line tool,
+// or --help and --version.
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,36 @@
 #include "ui/clock.h"
 #include "ui/eval_tool.h"
 #include "ui/perft.h"
+
+namespace {
+
+const char* const usage_text =
+    "usage: zanquira\n"
+    "       zanquira perft DEPTH [FEN]\n"
+    "       zanquira eval [FEN]\n"
+    "       zanquira bench [DEPTH]\n"
+    "       zanquira --help | --version\n"
+    "\n"
+    "With no argument the engine starts its console (type HELP for the\n"
+    "commands); a GUI's first line \"xboard\" or \"uci\" switches it to the\n"
+    "XBoard (CECP 2) or the UCI protocol.\n"
+    "\n"
+    "Tools:\n"
+    "  perft DEPTH [FEN]  leaf counts per root move, total, time, leaves/s\n"
+    "                     (DEPTH from 1 to 20)\n"
+    "  eval [FEN]         static evaluation of a position\n"
+    "  bench [DEPTH]      fixed search benchmark (DEPTH from 1 to 60, 8 by\n"
+    "                     default); the last line is \"N nodes N nps\"\n"
+    "A FEN may be one quoted word or its fields as words; without one the\n"
+    "tools take the start position.\n"
+    "\n"
+    "Options:\n"
+    "  --help             print this text and exit\n"
+    "  --version          print the name and version and exit\n"
+    "\n"
+    "A bad argument or a FEN the engine cannot hold gives exit status 2.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace zq;
@@ -24,7 +55,15 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "eval")) return eval_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "bench")) return bench_tool(argc - 1, argv + 1);
-    std::fprintf(stderr, "usage: zanquira [perft DEPTH [FEN] | eval [FEN] | bench [DEPTH]]\n");
+    if (argc == 2 && !std::strcmp(argv[1], "--help")) {
+      std::fputs(usage_text, stdout);
+      return 0;
+    }
+    if (argc == 2 && !std::strcmp(argv[1], "--version")) {
+      std::puts("Zanquira II 2023");
+      return 0;
+    }
+    std::fputs(usage_text, stderr);
     return 2;
   }
   init_engine();

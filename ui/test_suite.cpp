@@ -19,6 +19,14 @@ namespace {
 
 constexpr int TEST_TIME_MS = 35000;
 constexpr int TEST_POSITIONS = 13;
+#ifdef ZQ_FUZZING
+// The fuzz build keeps each input short: two test positions, two half-moves.
+constexpr int TEST_POSITIONS_RUN = 2;
+constexpr int AUTO_HALF_MOVES = 2;
+#else
+constexpr int TEST_POSITIONS_RUN = TEST_POSITIONS;
+constexpr int AUTO_HALF_MOVES = 30;
+#endif
 
 struct TestPosition {
   const char* label;
@@ -53,7 +61,8 @@ void run_test_suite() {
   test_mode = 1;
   time_limit_ms = TEST_TIME_MS;
   max_depth = 64;
-  for (const TestPosition& t : test_positions) {
+  for (int i = 0; i < TEST_POSITIONS_RUN; i++) {
+    const TestPosition& t = test_positions[i];
     std::puts(t.label);
     if (!parse_fen(t.fen)) say_illegal_position();
     print_board();
@@ -64,7 +73,7 @@ void run_test_suite() {
 
 void auto_play() {
   force_mode = 0;
-  for (int i = 0; i < 30; i++) console_think();
+  for (int i = 0; i < AUTO_HALF_MOVES; i++) console_think();
 }
 
 }  // namespace zq

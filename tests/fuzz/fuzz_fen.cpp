@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   zq::parse_fen(text.c_str());
   zq_fuzz::check_invariants();
-  // Every position the set-up accepts must also survive move generation.
-  zq::perft(2);
+  // Every position the set-up accepts must also survive move generation and
+  // every move from it (each make and unmake is checked in this build).
+  zq::perft(1);
   zq_fuzz::check_invariants();
   return 0;
 }

@@ -34,7 +34,8 @@ inline bool next_line(char* buf, size_t size) {
 }
 
 // Searches stay tiny (a position full of queens can keep even a two-ply
-// search busy for minutes: a budget bounds it too), the engine's output goes
+// search busy for minutes: a budget of a millisecond bounds it too, and this
+// build looks at the clock every few hundred nodes), the engine's output goes
 // nowhere, and descriptor 0 is an open pipe with nothing in it, so the
 // search's poll finds no key and no end of input.
 inline void quiet_engine() {
@@ -42,7 +43,7 @@ inline void quiet_engine() {
   if (done) return;
   done = true;
   zq::search_depth_cap = 2;
-  zq::search_time_cap_ms = 50;
+  zq::search_time_cap_ms = 1;
   if (!std::freopen("/dev/null", "w", stdout)) std::perror("freopen");
   int fds[2];
   if (pipe(fds) == 0) dup2(fds[0], 0);
