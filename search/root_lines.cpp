@@ -1,5 +1,6 @@
 #include "search/root_lines.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/position.h"
@@ -40,20 +41,24 @@ uint32_t next_choice() {
   return static_cast<uint32_t>(choice_state >> 32);
 }
 
-// What a strength of elo searches and how far it strays: the deepest
-// iteration, and the most centipawns it may give away on a move.
+// What a strength of elo searches and how far it strays: the nodes of a
+// move (growing twentyfold every 400 Elo from STRENGTH_NODES_MIN), and the
+// most centipawns it may give away on a move.
 struct StrengthLevel {
-  int iterations;
+  uint64_t nodes;
   int slack_cp;
 };
+
+constexpr double STRENGTH_NODES_MIN = 1500;  // nodes of a move at the lowest strength
+constexpr int STRENGTH_SLACK_MAX = 100;      // centipawns the lowest strength may give away
 
 StrengthLevel level_of(int elo) {
   const int e = elo < STRENGTH_ELO_MIN ? STRENGTH_ELO_MIN : elo > STRENGTH_ELO_MAX ? STRENGTH_ELO_MAX : elo;
   const int span = STRENGTH_ELO_MAX - STRENGTH_ELO_MIN;
-  const int above = e - STRENGTH_ELO_MIN;
+  const int below = STRENGTH_ELO_MAX - e;
   StrengthLevel s;
-  s.iterations = 2 + (6 * above + span / 2) / span;
-  s.slack_cp = 30 + 170 * (span - above) / span;
+  s.nodes = static_cast<uint64_t>(STRENGTH_NODES_MIN * std::pow(20.0, (e - STRENGTH_ELO_MIN) / 400.0));
+  s.slack_cp = STRENGTH_SLACK_MAX * below / span;
   return s;
 }
 
@@ -121,7 +126,9 @@ int strength_choice(int shown) {
 
 }  // namespace
 
-bool root_lines_needed() { return lines_wanted > 1 || strength_elo > 0; }
+bool strength_limited() { return strength_elo > 0 && strength_elo < STRENGTH_ELO_MAX; }
+
+bool root_lines_needed() { return lines_wanted > 1 || strength_limited(); }
 
 int apply_root_filter(int m, int legal) {
   if (root_filter_count == 0) return legal;
@@ -148,11 +155,12 @@ int apply_root_filter(int m, int legal) {
 int iterate_lines(int m, int legal, int depth_limit) {
   if (m > ROOT_SLOTS) m = ROOT_SLOTS;
   int want = lines_wanted;
-  if (strength_elo > 0) {
-    const StrengthLevel level = level_of(strength_elo);
+  uint64_t node_limit = 0;  // nodes of this move under the strength limit; 0 for none
+  if (strength_limited()) {
     if (want < STRENGTH_LINES) want = STRENGTH_LINES;
-    if (depth_limit > level.iterations) depth_limit = level.iterations;
+    node_limit = level_of(strength_elo).nodes;
   }
+  bool out_of_nodes = false;
   if (want > legal) want = legal;
   const int shown = lines_wanted < want ? lines_wanted : want;
 
@@ -190,6 +198,7 @@ int iterate_lines(int m, int legal, int depth_limit) {
       unmake_move();
       if (stop_search) break;
       searched++;
+      out_of_nodes = node_limit > 0 && nodes >= node_limit;
       line_score[slot] = v;
       line_exact[slot] = v > alpha;
       if (v > alpha) {
@@ -215,15 +224,17 @@ int iterate_lines(int m, int legal, int depth_limit) {
           floor_score = kth_scores[want - 1 < c ? want - 1 : c - 1];
         }
       }
+      if (out_of_nodes) break;
     }
     if (searched == 0) break;
     // A stopped iteration keeps the older results of the moves it did not
     // reach; they sort after the moves it finished.
     for (int pos = searched; pos < count; pos++) line_exact[order[pos]] = false;
     sort_order(count);
-    if (stop_search && line_depth[order[0]] != n) break;
+    const bool cut = stop_search || out_of_nodes;
+    if (cut && line_depth[order[0]] != n) break;
     report_lines(n, shown);
-    if (stop_search) break;
+    if (cut) break;
     if (think_hooks.iteration_finished) {
       load_line(order[0]);
       think_hooks.iteration_finished(n, line_score[order[0]]);
@@ -232,7 +243,7 @@ int iterate_lines(int m, int legal, int depth_limit) {
     if (current_iteration > depth_limit) break;
   }
 
-  const int k = strength_elo > 0 ? strength_choice(want) : 0;
+  const int k = strength_limited() ? strength_choice(want) : 0;
   const int slot = order[k];
   load_line(slot);
   const int score = line_score[slot];

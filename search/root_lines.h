@@ -18,6 +18,9 @@ extern int root_filter_count;                    // moves in root_filter; 0 sear
 extern ShortMove root_filter[MAX_ROOT_FILTER];   // [i]: from and to of a root move the search may play
 extern int strength_elo;                         // playing strength on the Elo scale; 0 for full strength
 
+// True when the strength is limited below the engine's own: the highest
+// setting is the engine at full strength.
+bool strength_limited();
 // True when the root needs the line search below instead of the normal one.
 bool root_lines_needed();
 
