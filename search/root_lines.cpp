@@ -42,14 +42,14 @@ uint32_t next_choice() {
 }
 
 // What a strength of elo searches and how far it strays: the nodes of a
-// move (growing twentyfold every 400 Elo from STRENGTH_NODES_MIN), and the
-// most centipawns it may give away on a move.
+// move (growing tenfold every 400 Elo, STRENGTH_NODES_1800 at 1800), and
+// the most centipawns it may give away on a move.
 struct StrengthLevel {
   uint64_t nodes;
   int slack_cp;
 };
 
-constexpr double STRENGTH_NODES_MIN = 1500;  // nodes of a move at the lowest strength
+constexpr double STRENGTH_NODES_1800 = 30000;  // nodes of a move at 1800
 constexpr int STRENGTH_SLACK_MAX = 100;      // centipawns the lowest strength may give away
 
 StrengthLevel level_of(int elo) {
@@ -57,7 +57,7 @@ StrengthLevel level_of(int elo) {
   const int span = STRENGTH_ELO_MAX - STRENGTH_ELO_MIN;
   const int below = STRENGTH_ELO_MAX - e;
   StrengthLevel s;
-  s.nodes = static_cast<uint64_t>(STRENGTH_NODES_MIN * std::pow(20.0, (e - STRENGTH_ELO_MIN) / 400.0));
+  s.nodes = static_cast<uint64_t>(STRENGTH_NODES_1800 * std::pow(10.0, (e - 1800) / 400.0));
   s.slack_cp = STRENGTH_SLACK_MAX * below / span;
   return s;
 }
