@@ -12,6 +12,7 @@
 #include "search/memory.h"
 #include "search/report.h"
 #include "search/root.h"
+#include "search/root_lines.h"
 #include "search/search.h"
 #include "search/time_budget.h"
 #include "search/tt.h"
@@ -242,11 +243,12 @@ ThinkResult think_once() {
   generate_moves();
   const int m = move_start[1];
   int book = find_book_move(m);
-  const int legal = legality_pass(m);
+  int legal = legality_pass(m);
   if (legal == 0) {
     result.outcome = THINK_NO_LEGAL_MOVE;
     return result;
   }
+  legal = apply_root_filter(m, legal);
   if (book >= 0 && move_list[book].score == SCORE_PICKED) book = -1;
 
   ply = 0;
@@ -265,6 +267,10 @@ ThinkResult think_once() {
     move_list[0] = move_list[book];
     alpha = 0;
     result.from_book = true;
+  } else if (root_lines_needed()) {
+    first_legal_to_front(m);
+    alpha = iterate_lines(m, legal, depth_limit);
+    save_best_line();
   } else {
     first_legal_to_front(m);
     alpha = iterate(m, legal, depth_limit);

@@ -64,6 +64,9 @@ struct ThinkHooks {
   void (*final_report)(const ThinkResult& result);
   // Best lines of iterations 1 to 5 are reported too.
   bool short_iterations;
+  // With several lines wanted: line k (from 1) of iteration depth is in row
+  // 0 of pv_table.
+  void (*numbered_line)(int depth, int k, int score);
 };
 
 extern ThinkHooks think_hooks;  // installed by the interface that runs the search

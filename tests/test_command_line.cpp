@@ -60,4 +60,18 @@ TEST(CommandLine, UnknownWordsPrintTheUsageOnStandardError) {
   }
 }
 
+// A strength that is no whole number from 1400 to 2200 is refused like any
+// bad argument; a good one goes on to the tool that follows.
+TEST(CommandLine, EloTakesAStrengthFrom1400To2200) {
+  const std::string help = run("--help").out;
+  for (const char* args : {"--elo", "--elo 1399", "--elo 2201", "--elo 15x0", "--elo -1800"}) {
+    Output r = run(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.err, help) << args;
+  }
+  Output r = run("--elo 1800 perft 2");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Nodes: 400"), std::string::npos) << r.out;
+}
+
 }  // namespace

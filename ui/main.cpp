@@ -1,9 +1,12 @@
 // Entry point: with no argument the console; otherwise a command-line tool,
 // or --help and --version.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/init.h"
+#include "search/root_lines.h"
 #include "search/start_up.h"
 #include "ui/board_display.h"
 #include "ui/console.h"
@@ -37,19 +40,45 @@ const char* const usage_text =
     "Options:\n"
     "  --help             print this text and exit\n"
     "  --version          print the name and version and exit\n"
+    "  --elo N            play at a strength of N Elo (1400 to 2200) in the\n"
+    "                     console and under CECP, as UCI_Elo does under UCI\n"
+    "  --debug-budget     print the time budget chosen for every move\n"
+    "Options come before the tool, or alone before the console.\n"
     "\n"
     "A bad argument or a FEN the engine cannot hold gives exit status 2.\n";
+
+// The whole number of text within [low, high], or -1.
+int whole_number(const char* text, int low, int high) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end || errno || v < low || v > high) return -1;
+  return static_cast<int>(v);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace zq;
-  // "--debug-budget" before the rest: a line with the time budget of every
-  // move the protocols think on.
-  if (argc >= 2 && !std::strcmp(argv[1], "--debug-budget")) {
-    debug_budget = 1;
-    argc--;
-    argv++;
+  // Settings before the rest.
+  while (argc >= 2) {
+    if (!std::strcmp(argv[1], "--debug-budget")) {
+      // A line with the time budget of every move the protocols think on.
+      debug_budget = 1;
+      argc--;
+      argv++;
+    } else if (!std::strcmp(argv[1], "--elo")) {
+      const int elo = argc >= 3 ? whole_number(argv[2], STRENGTH_ELO_MIN, STRENGTH_ELO_MAX) : -1;
+      if (elo < 0) {
+        std::fputs(usage_text, stderr);
+        return 2;
+      }
+      strength_elo = elo;
+      argc -= 2;
+      argv += 2;
+    } else {
+      break;
+    }
   }
   if (argc >= 2) {
     if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);

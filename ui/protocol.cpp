@@ -13,10 +13,11 @@ Protocol protocol = Protocol::CONSOLE;
 namespace {
 
 const ThinkHooks console_hooks = {console_poll, print_thinking, nullptr, console_progress, console_final_report,
-                                  false};
-const ThinkHooks cecp_hooks = {cecp_poll, print_thinking, nullptr, nullptr, cecp_final_report, false};
+                                  false,        nullptr};
+const ThinkHooks cecp_hooks = {cecp_poll, print_thinking, nullptr, nullptr, cecp_final_report, false, nullptr};
 // A UCI interface wants a line for every iteration, the short ones too.
-const ThinkHooks uci_hooks = {uci_poll, uci_best_line, uci_iteration_finished, nullptr, uci_final_report, true};
+const ThinkHooks uci_hooks = {uci_poll,          uci_best_line, uci_iteration_finished, nullptr, uci_final_report,
+                              true,              uci_numbered_line};
 
 }  // namespace
 

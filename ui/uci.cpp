@@ -19,6 +19,7 @@
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/memory.h"
+#include "search/root_lines.h"
 #include "search/think.h"
 #include "search/time_budget.h"
 #include "search/tt.h"
@@ -43,6 +44,12 @@ constexpr int HASH_DEFAULT_MB = 256;
 constexpr int HASH_MAX_MB = 4096;
 constexpr size_t PV_TEXT = 8 * (MAX_PLY + 2);  // " pv" and a key text per move of a line
 constexpr long long MAX_CLOCK_CS = 200000000;  // larger clocks count as this many centiseconds
+constexpr int MOVE_OVERHEAD_MAX_MS = 5000;
+constexpr int LEAST_CLOCK_MS = 10;  // a clock that the overhead would empty counts as this much
+
+int move_overhead_ms = 0;     // "Move Overhead": kept off the engine's clock for the transport
+bool limit_strength = false;  // "UCI_LimitStrength"
+int uci_elo = STRENGTH_ELO_MIN;  // "UCI_Elo": the strength when it is limited
 
 char pending[PENDING_LINES][LINE_SIZE];  // [i]: a line that arrived during a search, in order
 int pending_count = 0;                   // lines held in pending
@@ -56,8 +63,9 @@ int last_score = 0;           // score of the last "info" line
 bool line_shown = false;      // an "info" line has been printed for this "go"
 char last_pv[PV_TEXT];        // the " pv ..." part of the last "info" line
 
-// One "info" line with row 0 of pv_table as its line.
-void info_line(int depth, int score);
+// One "info" line with row 0 of pv_table as its line; multipv above 0
+// numbers it among several lines.
+void info_line(int depth, int score, int multipv = 0);
 // The " pv ..." part of an "info" line for row 0 of pv_table, or "" when
 // the row is empty.
 void pv_text(char* text, size_t size);
@@ -119,6 +127,11 @@ void print_options() {
   std::printf("option name Hash type spin default %d min 1 max %d\n", HASH_DEFAULT_MB, HASH_MAX_MB);
   say("option name Ponder type check default false");
   say("option name Clear Hash type button");
+  std::printf("option name MultiPV type spin default 1 min 1 max %d\n", MAX_LINES);
+  std::printf("option name Move Overhead type spin default 0 min 0 max %d\n", MOVE_OVERHEAD_MAX_MS);
+  say("option name UCI_LimitStrength type check default false");
+  std::printf("option name UCI_Elo type spin default %d min %d max %d\n", STRENGTH_ELO_MIN, STRENGTH_ELO_MIN,
+              STRENGTH_ELO_MAX);
   say("uciok");
 }
 
@@ -129,6 +142,34 @@ void set_hash(long long mb) {
     std::printf("info string Hash %lld MB: not enough memory, the table keeps its size\n", mb);
     std::fflush(stdout);
   }
+}
+
+// A spin option's value within [low, high], or -1 after an "info string"
+// that says what was refused.
+long long spin_value(const char* option, const char* v, long long low, long long high) {
+  const char* p = v;
+  const long long n = read_count(&p);
+  if (n < 0 || *skip_blanks(p) || n < low || n > high) {
+    std::printf("info string %s: value \"%s\" refused, a whole number from %lld to %lld is needed\n", option,
+                skip_blanks(v), low, high);
+    std::fflush(stdout);
+    return -1;
+  }
+  return n;
+}
+
+// A check option's value: 1 for true, 0 for false, -1 after an "info
+// string" that says what was refused.
+int check_value(const char* option, const char* v) {
+  char word[16] = "";
+  const char* p = v;
+  next_word(&p, word, sizeof word);
+  for (char* c = word; *c; c++) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  if (is(word, "true") && !*skip_blanks(p)) return 1;
+  if (is(word, "false") && !*skip_blanks(p)) return 0;
+  std::printf("info string %s: value \"%s\" refused, true or false is needed\n", option, skip_blanks(v));
+  std::fflush(stdout);
+  return -1;
 }
 
 void setoption(const char* args) {
@@ -159,6 +200,18 @@ void setoption(const char* args) {
     clear_hash_tables();
   } else if (is(id, "ponder")) {
     // The GUI decides when to ponder; nothing to keep.
+  } else if (is(id, "multipv")) {
+    const long long value_n = spin_value("MultiPV", v, 1, MAX_LINES);
+    if (value_n > 0) lines_wanted = static_cast<int>(value_n);
+  } else if (is(id, "move overhead")) {
+    const long long value_n = spin_value("Move Overhead", v, 0, MOVE_OVERHEAD_MAX_MS);
+    if (value_n >= 0) move_overhead_ms = static_cast<int>(value_n);
+  } else if (is(id, "uci_limitstrength")) {
+    const int b = check_value("UCI_LimitStrength", v);
+    if (b >= 0) limit_strength = b == 1;
+  } else if (is(id, "uci_elo")) {
+    const long long value_n = spin_value("UCI_Elo", v, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX);
+    if (value_n > 0) uci_elo = static_cast<int>(value_n);
   } else {
     std::printf("info string unknown option: %s\n", id);
     std::fflush(stdout);
@@ -241,13 +294,33 @@ void await_stop() {
   }
 }
 
+// Adds a legal root move in coordinate text to the search's filter; false
+// when the word is no legal move of the position.
+bool add_search_move(const char* word) {
+  const size_t len = std::strlen(word);
+  if (len < 4 || len > 5 || root_filter_count >= MAX_ROOT_FILTER) return false;
+  char text[8];
+  std::memcpy(text, word, len + 1);
+  const int saved_game_ply = game_ply;
+  if (!parse_move(text)) return false;
+  // parse_move made it: the filter keeps its squares, the board goes back.
+  const UndoRec& r = undo_stack[saved_game_ply];
+  root_filter[root_filter_count++] = ShortMove{r.from, r.to, 0, 0};
+  unmake_move();
+  ply = 0;
+  return true;
+}
+
 void go(const char* args) {
   long long wtime = -1, btime = -1, winc = 0, binc = 0, movestogo = 0, movetime = -1, depth = -1;
   long long node_limit = 0, mate = -1;
   bool infinite = false, ponder = false;
+  bool listing_moves = false;  // the words after "searchmoves" are moves
+  root_filter_count = 0;
   char word[64];
   const char* p = args;
   while (next_word(&p, word, sizeof word)) {
+    if (listing_moves && add_search_move(word)) continue;
     long long* target = nullptr;
     if (is(word, "wtime")) target = &wtime;
     else if (is(word, "btime")) target = &btime;
@@ -260,10 +333,15 @@ void go(const char* args) {
     else if (is(word, "mate")) target = &mate;
     else if (is(word, "infinite")) infinite = true;
     else if (is(word, "ponder")) ponder = true;
-    else if (!is(word, "searchmoves")) {
+    else if (is(word, "searchmoves")) listing_moves = true;
+    else if (listing_moves) {
+      std::printf("info string searchmoves: %s is not a legal move here, skipped\n", word);
+      std::fflush(stdout);
+    } else {
       std::printf("info string go: unknown word %s\n", word);
       std::fflush(stdout);
     }
+    if (target) listing_moves = false;
     if (target) {
       const char* before = p;
       long long v = read_count(&p);
@@ -301,7 +379,10 @@ void go(const char* args) {
       return static_cast<int>(cs > MAX_CLOCK_CS ? MAX_CLOCK_CS : cs) * 10;
     };
     const int control = movestogo > 0 ? clamp_int(movestogo + game_ply / 2 + (side == WHITE ? 1 : 0)) : 0;
-    const TimeBudget b = time_budget(ClockState{centiseconds_ms(own), centiseconds_ms(opp < 0 ? own : opp),
+    // The overhead is time the engine never sees: off its clock first.
+    long long clock = own;
+    if (move_overhead_ms > 0) clock = own - move_overhead_ms < LEAST_CLOCK_MS ? LEAST_CLOCK_MS : own - move_overhead_ms;
+    const TimeBudget b = time_budget(ClockState{centiseconds_ms(clock), centiseconds_ms(opp < 0 ? own : opp),
                                                 clamp_int(inc), control, control, game_ply, side});
     if (b.counts_moves) moves_to_go = b.moves_to_go;
     time_limit_ms = b.limit_ms;
@@ -344,7 +425,9 @@ void go(const char* args) {
   last_depth = 1;
   last_score = 0;
   line_shown = false;
+  strength_elo = limit_strength ? uci_elo : 0;
   const ThinkResult result = think();
+  root_filter_count = 0;
   if (!stop_requested) await_stop();
 
   // A search stopped before its first line, or whose line changed since
@@ -421,6 +504,10 @@ void uci_best_line(int depth, int score) {
   if (!stop_search) info_line(depth, score);
 }
 
+void uci_numbered_line(int depth, int k, int score) {
+  if (!stop_search) info_line(depth, score, k);
+}
+
 void uci_iteration_finished(int depth, int score) {
   if (!line_shown || depth != last_depth || score != last_score) info_line(depth, score);
 }
@@ -442,12 +529,17 @@ void pv_text(char* text, size_t size) {
     n += std::snprintf(text + n, size - n, " %s", key_text(pv_table[0][k]));
 }
 
-void info_line(int depth, int score) {
-  line_shown = true;
-  last_depth = depth;
-  last_score = score;
+void info_line(int depth, int score, int multipv) {
+  // The first line is the one bestmove plays: the last said of it is kept.
+  const bool first = multipv <= 1;
+  if (first) {
+    line_shown = true;
+    last_depth = depth;
+    last_score = score;
+  }
   const int64_t elapsed = now_ms() - search_start_ms;
   std::printf("info depth %d ", depth < 1 ? 1 : depth);
+  if (multipv > 0) std::printf("multipv %d ", multipv);
   if (is_mate_score(score))
     std::printf("score mate %d", mate_in_moves(score));
   else
@@ -455,8 +547,10 @@ void info_line(int depth, int score) {
   const unsigned long long ms = elapsed > 0 ? static_cast<unsigned long long>(elapsed) : 0;
   std::printf(" time %llu nodes %llu nps %llu", ms, static_cast<unsigned long long>(nodes),
               static_cast<unsigned long long>(nodes) * 1000ULL / (ms > 0 ? ms : 1));
-  pv_text(last_pv, sizeof last_pv);
-  std::printf("%s\n", last_pv);
+  char pv[PV_TEXT];
+  pv_text(pv, sizeof pv);
+  if (first) std::memcpy(last_pv, pv, sizeof pv);
+  std::printf("%s\n", pv);
   std::fflush(stdout);
 }
 

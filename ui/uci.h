@@ -20,6 +20,8 @@ extern int uci_hard_deadline;     // 1 for "go movetime": the budget is never ex
 int uci_poll(bool before_deadline);
 // One "info" line for a new best line of an iteration.
 void uci_best_line(int depth, int score);
+// Line k of several (MultiPV): an "info" line numbered "multipv k".
+void uci_numbered_line(int depth, int k, int score);
 // A finished iteration: its "info" line, unless the last line already said
 // the same depth and score.
 void uci_iteration_finished(int depth, int score);

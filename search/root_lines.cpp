@@ -1,0 +1,257 @@
+#include "search/root_lines.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/position.h"
+#include "core/score.h"
+#include "moves/make_move.h"
+#include "moves/ordering.h"
+#include "search/clock.h"
+#include "search/memory.h"
+#include "search/root.h"
+#include "search/think.h"
+
+namespace zq {
+
+int lines_wanted = 1;
+int root_filter_count = 0;
+ShortMove root_filter[MAX_ROOT_FILTER];
+int strength_elo = 0;
+
+namespace {
+
+constexpr int ROOT_SLOTS = 512;        // root moves the line search keeps; a position has fewer
+constexpr int STRENGTH_LINES = 4;      // lines the strength limit chooses among
+
+int line_score[ROOT_SLOTS];                  // [slot]: score of the root move from its last search
+bool line_exact[ROOT_SLOTS];                 // [slot]: that score is exact, not an upper bound
+ShortMove line_moves[ROOT_SLOTS][MAX_PLY + 1];  // [slot]: its line, as row 0 of pv_table held it
+int line_depth[ROOT_SLOTS];                  // [slot]: iteration of that line
+int order[ROOT_SLOTS];                       // root slots, best first after each iteration
+uint64_t choice_state = 0;                   // generator of the strength limit's choices
+
+// A number for the strength limit's choice; the games differ from one to
+// the next, and the keys of the position are not touched.
+uint32_t next_choice() {
+  if (choice_state == 0) choice_state = static_cast<uint64_t>(now_ms()) * 0x9E3779B97F4A7C15ULL | 1;
+  choice_state ^= choice_state << 13;
+  choice_state ^= choice_state >> 7;
+  choice_state ^= choice_state << 17;
+  return static_cast<uint32_t>(choice_state >> 32);
+}
+
+// What a strength of elo searches and how far it strays: the nodes of a
+// move (growing tenfold every 400 Elo, STRENGTH_NODES_1800 at 1800), and
+// the most centipawns it may give away on a move.
+struct StrengthLevel {
+  uint64_t nodes;
+  int slack_cp;
+};
+
+constexpr double STRENGTH_NODES_1800 = 30000;  // nodes of a move at 1800
+constexpr int STRENGTH_SLACK_MAX = 100;      // centipawns the lowest strength may give away
+
+StrengthLevel level_of(int elo) {
+  const int e = elo < STRENGTH_ELO_MIN ? STRENGTH_ELO_MIN : elo > STRENGTH_ELO_MAX ? STRENGTH_ELO_MAX : elo;
+  const int span = STRENGTH_ELO_MAX - STRENGTH_ELO_MIN;
+  const int below = STRENGTH_ELO_MAX - e;
+  StrengthLevel s;
+  s.nodes = static_cast<uint64_t>(STRENGTH_NODES_1800 * std::pow(10.0, (e - 1800) / 400.0));
+  s.slack_cp = STRENGTH_SLACK_MAX * below / span;
+  return s;
+}
+
+void save_line(int slot) {
+  for (int k = 0; k <= MAX_PLY; k++) {
+    line_moves[slot][k] = pv_table[0][k];
+    if (pv_table[0][k].from == 0) break;
+  }
+}
+
+void load_line(int slot) {
+  for (int k = 0; k <= MAX_PLY; k++) {
+    pv_table[0][k] = line_moves[slot][k];
+    if (line_moves[slot][k].from == 0) break;
+  }
+}
+
+// Best first: exact scores above bounds, then by score; ties keep their order.
+bool better(int a, int b) {
+  if (line_exact[a] != line_exact[b]) return line_exact[a];
+  return line_score[a] > line_score[b];
+}
+
+void sort_order(int count) {
+  for (int i = 1; i < count; i++) {
+    const int s = order[i];
+    int j = i;
+    while (j > 0 && better(s, order[j - 1])) {
+      order[j] = order[j - 1];
+      j--;
+    }
+    order[j] = s;
+  }
+}
+
+void report_lines(int n, int shown) {
+  for (int k = 0; k < shown; k++) {
+    const int slot = order[k];
+    load_line(slot);
+    if (think_hooks.numbered_line && lines_wanted > 1)
+      think_hooks.numbered_line(n, k + 1, line_score[slot]);
+    else if (k == 0 && think_hooks.best_line && (n > 5 || think_hooks.short_iterations))
+      think_hooks.best_line(n, line_score[slot]);
+  }
+}
+
+// The line the strength limit plays: the best line's score against each
+// other line's, each with a random allowance up to the level's slack.
+int strength_choice(int shown) {
+  const StrengthLevel level = level_of(strength_elo);
+  const int best = line_score[order[0]];
+  if (is_mate_score(best)) return 0;
+  int chosen = 0, chosen_value = -INFINITE_SCORE;
+  for (int k = 0; k < shown; k++) {
+    const int s = line_score[order[k]];
+    if (!line_exact[order[k]] || is_mate_score(s)) continue;
+    const int value = s + static_cast<int>(next_choice() % static_cast<uint32_t>(level.slack_cp + 1));
+    if (value > chosen_value) {
+      chosen_value = value;
+      chosen = k;
+    }
+  }
+  return chosen;
+}
+
+}  // namespace
+
+bool strength_limited() { return strength_elo > 0 && strength_elo < STRENGTH_ELO_MAX; }
+
+bool root_lines_needed() { return lines_wanted > 1 || strength_limited(); }
+
+int apply_root_filter(int m, int legal) {
+  if (root_filter_count == 0) return legal;
+  int kept = 0;
+  for (int i = 0; i < m; i++) {
+    if (move_list[i].score == SCORE_PICKED) continue;
+    for (int k = 0; k < root_filter_count; k++)
+      if (root_filter[k].from == move_list[i].from && root_filter[k].to == move_list[i].to) {
+        kept++;
+        break;
+      }
+  }
+  if (kept == 0) return legal;
+  for (int i = 0; i < m; i++) {
+    if (move_list[i].score == SCORE_PICKED) continue;
+    bool listed = false;
+    for (int k = 0; k < root_filter_count && !listed; k++)
+      listed = root_filter[k].from == move_list[i].from && root_filter[k].to == move_list[i].to;
+    if (!listed) move_list[i].score = SCORE_PICKED;
+  }
+  return kept;
+}
+
+int iterate_lines(int m, int legal, int depth_limit) {
+  if (m > ROOT_SLOTS) m = ROOT_SLOTS;
+  int want = lines_wanted;
+  uint64_t node_limit = 0;  // nodes of this move under the strength limit; 0 for none
+  if (strength_limited()) {
+    if (want < STRENGTH_LINES) want = STRENGTH_LINES;
+    node_limit = level_of(strength_elo).nodes;
+  }
+  bool out_of_nodes = false;
+  if (want > legal) want = legal;
+  const int shown = lines_wanted < want ? lines_wanted : want;
+
+  int count = 0;
+  for (int i = 0; i < m; i++) {
+    if (move_list[i].score == SCORE_PICKED) continue;
+    order[count++] = i;
+    line_score[i] = -INFINITE_SCORE;
+    line_exact[i] = false;
+    line_depth[i] = 0;
+    line_moves[i][0].from = 0;
+  }
+
+  for (;;) {
+    const int n = current_iteration;
+    if (stop_search) break;
+    const int64_t elapsed = now_ms() - search_start_ms;
+    // An iteration costs more than all before it: do not start one that
+    // cannot finish.
+    if (n > 1 && elapsed >= static_cast<int64_t>(time_limit_ms) * 60 / 100 && !pondering) break;
+    if (legal == 1 && n > 4) break;
+
+    const int d = ONE_PLY * (n - 1);
+    int exact = 0;  // exact lines of this iteration so far
+    int floor_score = -INFINITE_SCORE;  // score of the want-th of them
+    int searched = 0;
+    for (int pos = 0; pos < count; pos++) {
+      const int slot = order[pos];
+      if (think_hooks.progress && !bench_mode) think_hooks.progress(slot);
+      pv_table[0][0].from = 0;
+      first_root_move = pos == 0 ? 1 : 0;
+      const int alpha = exact >= want ? floor_score : -INFINITE_SCORE;
+      make_move(slot);
+      const int v = -reply_search(-INFINITE_SCORE, -alpha, d);
+      unmake_move();
+      if (stop_search) break;
+      searched++;
+      out_of_nodes = node_limit > 0 && nodes >= node_limit;
+      line_score[slot] = v;
+      line_exact[slot] = v > alpha;
+      if (v > alpha) {
+        update_pv(slot);
+        save_line(slot);
+        line_depth[slot] = n;
+        // The want-th best exact score so far bounds the moves still to come.
+        exact++;
+        if (exact >= want) {
+          int kth_scores[MAX_LINES + STRENGTH_LINES];
+          int c = 0;
+          for (int q = 0; q <= pos; q++)
+            if (line_exact[order[q]] && line_depth[order[q]] == n && c < MAX_LINES + STRENGTH_LINES)
+              kth_scores[c++] = line_score[order[q]];
+          // Partial selection: the want-th greatest of the c scores.
+          for (int a = 0; a < want && a < c; a++)
+            for (int b = a + 1; b < c; b++)
+              if (kth_scores[b] > kth_scores[a]) {
+                const int t = kth_scores[a];
+                kth_scores[a] = kth_scores[b];
+                kth_scores[b] = t;
+              }
+          floor_score = kth_scores[want - 1 < c ? want - 1 : c - 1];
+        }
+      }
+      if (out_of_nodes) break;
+    }
+    if (searched == 0) break;
+    // A stopped iteration keeps the older results of the moves it did not
+    // reach; they sort after the moves it finished.
+    for (int pos = searched; pos < count; pos++) line_exact[order[pos]] = false;
+    sort_order(count);
+    const bool cut = stop_search || out_of_nodes;
+    if (cut && line_depth[order[0]] != n) break;
+    report_lines(n, shown);
+    if (cut) break;
+    if (think_hooks.iteration_finished) {
+      load_line(order[0]);
+      think_hooks.iteration_finished(n, line_score[order[0]]);
+    }
+    current_iteration++;
+    if (current_iteration > depth_limit) break;
+  }
+
+  const int k = strength_limited() ? strength_choice(want) : 0;
+  const int slot = order[k];
+  load_line(slot);
+  const int score = line_score[slot];
+  current_iteration = line_depth[slot] > 0 ? line_depth[slot] : 1;
+  const Move chosen = move_list[slot];
+  for (int i = slot; i > 0; i--) move_list[i] = move_list[i - 1];
+  move_list[0] = chosen;
+  return score;
+}
+
+}  // namespace zq

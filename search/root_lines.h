@@ -1,0 +1,39 @@
+// The root's choice among several lines: the lines an analyst asks for
+// (MultiPV), the root moves a GUI limits the search to (searchmoves), and
+// the strength limit, which searches a few lines shallowly and does not
+// always play the best.
+#pragma once
+
+#include "moves/move_memories.h"
+
+namespace zq {
+
+constexpr int MAX_LINES = 64;          // most lines a search reports
+constexpr int MAX_ROOT_FILTER = 256;   // most root moves a filter names
+constexpr int STRENGTH_ELO_MIN = 1400;
+constexpr int STRENGTH_ELO_MAX = 2200;
+
+extern int lines_wanted;                         // lines reported by each iteration; 1 is the normal search
+extern int root_filter_count;                    // moves in root_filter; 0 searches every root move
+extern ShortMove root_filter[MAX_ROOT_FILTER];   // [i]: from and to of a root move the search may play
+extern int strength_elo;                         // playing strength on the Elo scale; 0 for full strength
+
+// True when the strength is limited below the engine's own: the highest
+// setting is the engine at full strength.
+bool strength_limited();
+// True when the root needs the line search below instead of the normal one.
+bool root_lines_needed();
+
+// Marks as picked every legal root move (of the m generated) that the
+// filter leaves out, and returns how many legal ones remain. A filter that
+// would leave none is ignored.
+int apply_root_filter(int m, int legal);
+
+// Iterative deepening that keeps an exact score and a line for each of the
+// best lines: every root move is searched with its lower bound at the
+// score of the last of those lines. Moves the chosen one to slot 0 with its
+// line in row 0 of pv_table, sets current_iteration to the iteration of
+// that line and returns its score.
+int iterate_lines(int m, int legal, int depth_limit);
+
+}  // namespace zq

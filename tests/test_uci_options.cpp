@@ -1,0 +1,189 @@
+// The UCI options analysts, players and bot bridges set: several lines,
+// a limited root, time kept for the transport, and a weaker engine.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/session.h"
+
+namespace {
+
+using zq_test::Session;
+
+long long now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct Uci {
+  Session s{Session::PIPES};
+  Uci() {
+    s.send("uci");
+    EXPECT_TRUE(s.wait_for("uciok"));
+    s.mark();
+  }
+  void set(const std::string& name, const std::string& value) { s.send("setoption name " + name + " value " + value); }
+  // Output of a "go" line up to and with its bestmove line.
+  std::string search(const std::string& go, int timeout_ms = 60000) {
+    s.mark();
+    s.send(go);
+    EXPECT_TRUE(s.wait_for("bestmove", timeout_ms)) << go;
+    s.wait_for("\n", 1000);
+    return s.since_mark();
+  }
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// The word after key in line, or "".
+std::string word_after(const std::string& line, const std::string& key) {
+  const size_t at = line.find(" " + key + " ");
+  if (at == std::string::npos) return "";
+  const size_t start = at + key.size() + 2;
+  return line.substr(start, line.find(' ', start) - start);
+}
+
+TEST(UciOptions, HandshakeListsTheOptions) {
+  Session s(Session::PIPES);
+  s.send("uci");
+  ASSERT_TRUE(s.wait_for("uciok"));
+  for (const char* option : {"option name MultiPV type spin default 1 min 1 max 64\n",
+                             "option name Move Overhead type spin default 0 min 0 max 5000\n",
+                             "option name UCI_LimitStrength type check default false\n",
+                             "option name UCI_Elo type spin default 1400 min 1400 max 2200\n"})
+    EXPECT_NE(s.output().find(option), std::string::npos) << option;
+}
+
+TEST(UciOptions, MultiPvGivesDistinctLinesBestFirst) {
+  Uci u;
+  u.set("MultiPV", "3");
+  u.s.send("position startpos moves e2e4 e7e5 g1f3");
+  const std::vector<std::string> out = lines_of(u.search("go depth 10"));
+  std::vector<std::string> first_moves(4);
+  std::vector<int> scores(4);
+  for (const std::string& l : out) {
+    if (l.rfind("info depth 10 ", 0) != 0) continue;
+    const int k = std::stoi(word_after(l, "multipv"));
+    ASSERT_TRUE(k >= 1 && k <= 3) << l;
+    first_moves[k] = word_after(l, "pv");
+    scores[k] = std::stoi(word_after(l, "cp"));
+  }
+  const std::set<std::string> distinct(first_moves.begin() + 1, first_moves.end());
+  EXPECT_EQ(distinct.size(), 3u);
+  EXPECT_GE(scores[1], scores[2]);
+  EXPECT_GE(scores[2], scores[3]);
+  EXPECT_EQ(word_after(" " + out.back() + " ", "bestmove"), first_moves[1]) << out.back();
+}
+
+TEST(UciOptions, MultiPvWithFewerMovesShowsEveryMove) {
+  Uci u;
+  u.set("MultiPV", "5");
+  // Two legal moves: the king's two squares.
+  u.s.send("position fen 7k/8/8/8/8/8/r7/K7 w - - 0 1");
+  const std::string out = u.search("go depth 4");
+  EXPECT_NE(out.find("multipv 2 "), std::string::npos) << out;
+  EXPECT_EQ(out.find("multipv 3 "), std::string::npos) << out;
+}
+
+TEST(UciOptions, SearchMovesLimitsTheRoot) {
+  Uci u;
+  u.s.send("position startpos");
+  const std::string out = u.search("go depth 6 searchmoves a2a3 h2h4 e2e5");
+  EXPECT_NE(out.find("info string searchmoves: e2e5 is not a legal move here, skipped\n"), std::string::npos) << out;
+  const std::string best = word_after(" " + lines_of(out).back() + " ", "bestmove");
+  EXPECT_TRUE(best == "a2a3" || best == "h2h4") << out;
+  // The next search has every move again.
+  u.s.send("position startpos");
+  const std::string again = u.search("go depth 6");
+  EXPECT_NE(again.find("bestmove "), std::string::npos);
+}
+
+// Budget of the move a search announced with --debug-budget, or -1.
+int announced_budget(const std::string& out) {
+  const size_t at = out.find("info string budget ");
+  return at == std::string::npos ? -1 : std::stoi(out.substr(at + 19));
+}
+
+TEST(UciOptions, MoveOverheadKeepsTimeForTheTransport) {
+  Session s(Session::PIPES, "--debug-budget");
+  s.send("uci");
+  ASSERT_TRUE(s.wait_for("uciok"));
+  const std::string position = "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6";
+  const std::string go = "go wtime 5000 btime 5000 movestogo 1";
+  s.mark();
+  s.send(position);
+  s.send(go);
+  ASSERT_TRUE(s.wait_for("bestmove", 15000));
+  const int full = announced_budget(s.since_mark());
+  s.mark();
+  s.send("setoption name Move Overhead value 2000");
+  s.send(position);
+  const long long start = now_ms();
+  s.send(go);
+  ASSERT_TRUE(s.wait_for("bestmove", 15000));
+  EXPECT_LT(now_ms() - start, 3000);
+  const int kept = announced_budget(s.since_mark());
+  // The last move before the control: the budget is the clock less the
+  // overhead, where it was the clock less a margin.
+  EXPECT_GT(full, 3000);
+  EXPECT_LE(kept, 2000);
+  EXPECT_GT(kept, 0);
+}
+
+TEST(UciOptions, LowestStrengthPlaysLegalMovesAtOnce) {
+  Uci u;
+  u.set("UCI_LimitStrength", "true");
+  u.set("UCI_Elo", "1400");
+  std::string moves = "e2e4 c7c5 g1f3 d7d6 d2d4 c5d4 f3d4 g8f6 b1c3 a7a6";
+  for (int i = 0; i < 6; i++) {
+    u.s.send("position startpos moves " + moves);
+    const long long start = now_ms();
+    const std::string out = u.search("go wtime 60000 btime 60000 winc 1000 binc 1000");
+    EXPECT_LT(now_ms() - start, 2000);
+    const std::string best = word_after(" " + lines_of(out).back() + " ", "bestmove");
+    moves += " " + best;
+    // A move the engine would refuse in a position line is no legal move.
+    u.s.mark();
+    u.s.send("position startpos moves " + moves);
+    u.s.send("isready");
+    ASSERT_TRUE(u.s.wait_for("readyok"));
+    EXPECT_EQ(u.s.since_mark().find("illegal"), std::string::npos) << moves;
+  }
+}
+
+TEST(UciOptions, RefusedValuesAreSaidAndTheEngineStaysReady) {
+  Uci u;
+  const struct {
+    const char* name;
+    const char* value;
+    const char* said;
+  } cases[] = {
+      {"MultiPV", "0", "info string MultiPV: value \"0\" refused, a whole number from 1 to 64 is needed\n"},
+      {"MultiPV", "three", "info string MultiPV: value \"three\" refused"},
+      {"Move Overhead", "5001", "info string Move Overhead: value \"5001\" refused"},
+      {"UCI_Elo", "3000", "info string UCI_Elo: value \"3000\" refused"},
+      {"UCI_LimitStrength", "yes", "info string UCI_LimitStrength: value \"yes\" refused, true or false is needed\n"},
+  };
+  for (const auto& c : cases) {
+    u.s.mark();
+    u.set(c.name, c.value);
+    u.s.send("isready");
+    ASSERT_TRUE(u.s.wait_for("readyok")) << c.name;
+    EXPECT_NE(u.s.since_mark().find(c.said), std::string::npos) << u.s.since_mark();
+  }
+  // MultiPV kept its value of 1: a search reports no numbered lines.
+  u.s.send("position startpos moves e2e4");
+  const std::string out = u.search("go depth 4");
+  EXPECT_EQ(out.find("multipv"), std::string::npos) << out;
+}
+
+}  // namespace
