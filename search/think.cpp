@@ -10,9 +10,11 @@
 #include "moves/ordering.h"
 #include "search/clock.h"
 #include "search/memory.h"
+#include "search/opening_book.h"
 #include "search/report.h"
 #include "search/root.h"
 #include "search/search.h"
+#include "search/tablebase.h"
 #include "search/time_budget.h"
 #include "search/tt.h"
 
@@ -248,6 +250,13 @@ ThinkResult think_once() {
     return result;
   }
   if (book >= 0 && move_list[book].score == SCORE_PICKED) book = -1;
+  // The book file first, then the built-in book; OwnBook off drops both.
+  const int from_file = book_slot(m);
+  if (from_file >= 0) book = from_file;
+  if (!own_book) book = -1;
+  // A position in the tablebases: their best move with its exact score.
+  int tablebase_score = 0;
+  const int tablebase_move = book < 0 ? tablebase_root_slot(m, &tablebase_score) : -1;
 
   ply = 0;
   clear_statistics();
@@ -261,10 +270,19 @@ ThinkResult think_once() {
   if (search_depth_cap > 0 && depth_limit > search_depth_cap) depth_limit = search_depth_cap;
 
   int alpha;
-  if (book >= 0) {
-    move_list[0] = move_list[book];
-    alpha = 0;
-    result.from_book = true;
+  if (book >= 0 || tablebase_move >= 0) {
+    const int chosen = book >= 0 ? book : tablebase_move;
+    move_list[0] = move_list[chosen];
+    alpha = book >= 0 ? 0 : tablebase_score;
+    result.from_book = book >= 0;
+    result.from_book_file = from_file >= 0;
+    result.from_tablebase = book < 0;
+    if (from_file >= 0 || tablebase_move >= 0) {
+      // The move is the whole line the interface shows.
+      pv_table[1][0].from = 0;
+      update_pv(0);
+      save_best_line();
+    }
   } else {
     first_legal_to_front(m);
     alpha = iterate(m, legal, depth_limit);

@@ -19,11 +19,14 @@
 #include "moves/movegen.h"
 #include "search/clock.h"
 #include "search/memory.h"
+#include "search/opening_book.h"
+#include "search/tablebase.h"
 #include "search/think.h"
 #include "search/time_budget.h"
 #include "search/tt.h"
 #include "ui/clock.h"
 #include "ui/input.h"
+#include "ui/knowledge_files.h"
 #include "ui/move_text.h"
 #include "ui/perft.h"
 #include "ui/protocol.h"
@@ -119,6 +122,14 @@ void print_options() {
   std::printf("option name Hash type spin default %d min 1 max %d\n", HASH_DEFAULT_MB, HASH_MAX_MB);
   say("option name Ponder type check default false");
   say("option name Clear Hash type button");
+  say("option name OwnBook type check default true");
+  say("option name BookFile type string default <empty>");
+  say("option name UCI_AnalyseMode type check default false");
+  if (tablebases_built_in()) {
+    say("option name GaviotaTbPath type string default <empty>");
+    std::printf("option name GaviotaTbCache type spin default %d min 1 max %d\n", TABLEBASE_CACHE_DEFAULT_MB,
+                TABLEBASE_CACHE_MAX_MB);
+  }
   say("uciok");
 }
 
@@ -129,6 +140,19 @@ void set_hash(long long mb) {
     std::printf("info string Hash %lld MB: not enough memory, the table keeps its size\n", mb);
     std::fflush(stdout);
   }
+}
+
+// A file or folder value: the rest of the line without its outer blanks;
+// "<empty>" (as GUIs send the default) means none.
+const char* file_value(const char* v) {
+  static char text[LINE_SIZE];
+  v = skip_blanks(v);
+  std::snprintf(text, sizeof text, "%s", v);
+  size_t n = std::strlen(text);
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t' || text[n - 1] == '\r' || text[n - 1] == '\n'))
+    text[--n] = 0;
+  if (is(text, "<empty>")) text[0] = 0;
+  return text;
 }
 
 void setoption(const char* args) {
@@ -157,6 +181,28 @@ void setoption(const char* args) {
   } else if (is(id, "clear hash")) {
     tt_dirty = eval_cache_dirty = true;
     clear_hash_tables();
+  } else if (is(id, "ownbook") || is(id, "uci_analysemode")) {
+    char word[16] = "";
+    next_word(&v, word, sizeof word);
+    const int on = is(word, "true") ? 1 : 0;
+    if (!is(word, "true") && !is(word, "false")) {
+      std::printf("info string %s needs true or false\n", id);
+      std::fflush(stdout);
+    } else if (is(id, "ownbook")) {
+      own_book = on;
+    } else {
+      book_for_analysis = on;
+    }
+  } else if (is(id, "bookfile")) {
+    set_book_file(file_value(v));
+  } else if (is(id, "gaviotatbpath") && tablebases_built_in()) {
+    set_tablebase_paths(file_value(v));
+  } else if (is(id, "gaviotatbcache") && tablebases_built_in()) {
+    long long mb = read_count(&v);
+    if (mb < 0)
+      say("info string GaviotaTbCache needs a number of megabytes");
+    else
+      set_tablebase_cache(static_cast<int>(mb > TABLEBASE_CACHE_MAX_MB ? TABLEBASE_CACHE_MAX_MB : mb));
   } else if (is(id, "ponder")) {
     // The GUI decides when to ponder; nothing to keep.
   } else {
@@ -345,6 +391,11 @@ void go(const char* args) {
   last_score = 0;
   line_shown = false;
   const ThinkResult result = think();
+  if (result.from_book_file) {
+    std::printf("info string book move %s\n", coordinate_text(result.slot));
+    last_score = 0;
+  }
+  if (result.from_tablebase) last_score = result.score;
   if (!stop_requested) await_stop();
 
   // A search stopped before its first line, or whose line changed since
