@@ -250,10 +250,11 @@ ThinkResult think_once() {
     return result;
   }
   if (book >= 0 && move_list[book].score == SCORE_PICKED) book = -1;
-  // The book file first, then the built-in book; OwnBook off drops both.
+  // The book file first, then the built-in book; OwnBook off and analysis
+  // drop both.
   const int from_file = book_slot(m);
   if (from_file >= 0) book = from_file;
-  if (!own_book) book = -1;
+  if (!own_book || book_for_analysis) book = -1;
   // A position in the tablebases: their best move with its exact score.
   int tablebase_score = 0;
   const int tablebase_move = book < 0 ? tablebase_root_slot(m, &tablebase_score) : -1;
