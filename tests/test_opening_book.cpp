@@ -169,6 +169,39 @@ TEST_F(BookTest, FaultyFilesAreRefusedWithAReason) {
   }
 }
 
+// Debian's gnuchess-book: "polyglot dump-book" gives 1.e4 39%, 1.d4 37%,
+// 1.Nf3 12%, 1.c4 11%, and 1...c5 42%, 1...e5 30% after 1.e4, among the
+// moves listed below.
+TEST_F(BookTest, DebianBookMovesMatchItsDump) {
+  const char* path = "/usr/share/games/gnuchess/book.bin";
+  if (!std::ifstream(path)) GTEST_SKIP() << "gnuchess-book is not installed";
+  ASSERT_EQ(open_book(path), nullptr);
+  const std::set<std::string> first_moves = {"e2e4", "d2d4", "g1f3", "c2c4", "b1c3", "a2a3", "b2b3",
+                                             "b2b4", "d2d3", "e2e3", "f2f4", "g2g3", "g2g4"};
+  const std::set<std::string> replies = {"c7c5", "e7e5", "e7e6", "c7c6", "d7d6", "g7g6", "g8f6",
+                                         "d7d5", "b8c6", "a7a6", "b7b6", "g7g5", "h7h6"};
+  struct Share {
+    std::vector<std::string> moves;
+    const std::set<std::string>* allowed;
+    std::string move;
+    int percent;
+  };
+  const Share shares[] = {{{}, &first_moves, "e2e4", 39}, {{}, &first_moves, "d2d4", 37},
+                          {{"e2e4"}, &replies, "c7c5", 42}, {{"e2e4"}, &replies, "e7e5", 30}};
+  for (const Share& c : shares) {
+    SetUp();
+    ASSERT_EQ(open_book(path), nullptr);
+    play(c.moves);
+    int hits = 0;
+    for (int i = 0; i < 1000; i++) {
+      const std::string m = book_choice();
+      EXPECT_TRUE(c.allowed->count(m)) << m;
+      hits += m == c.move;
+    }
+    EXPECT_NEAR(hits / 10, c.percent, 6) << c.move;
+  }
+}
+
 using zq_test::Session;
 
 TEST(BookUci, BookMoveIsPlayedAtOnceAndShownWithItsLine) {
