@@ -255,9 +255,11 @@ ThinkResult think_once() {
   const int from_file = book_slot(m);
   if (from_file >= 0) book = from_file;
   if (!own_book || book_for_analysis) book = -1;
-  // A position in the tablebases: their best move with its exact score.
+  // A position in the tablebases: their best move with its exact score (an
+  // analysis or a ponder search searches, probing below the root).
   int tablebase_score = 0;
-  const int tablebase_move = book < 0 ? tablebase_root_slot(m, &tablebase_score) : -1;
+  const int tablebase_move =
+      book < 0 && !analyze_mode && !pondering ? tablebase_root_slot(m, &tablebase_score) : -1;
 
   ply = 0;
   clear_statistics();

@@ -155,6 +155,14 @@ TEST(TablebaseUci, OptionsAndTheMisjudgedEndingsComeOutRight) {
   line = with.search("8/4k3/8/3KP3/8/8/8/8 b - - 0 1", "go movetime 2000");
   EXPECT_NE(line.find("score cp 0 time"), std::string::npos) << line;
   EXPECT_NE(line.find("bestmove e7d7"), std::string::npos) << line;
+  // Analysis searches, with the tables' values below the root.
+  with.s.mark();
+  with.s.send("position fen 8/8/8/8/8/4k3/8/4K2R w - - 0 1");
+  with.s.send("go infinite");
+  ASSERT_TRUE(with.s.wait_for(" score mate 10 "));
+  with.s.send("stop");
+  ASSERT_TRUE(with.s.wait_for("bestmove"));
+  EXPECT_EQ(with.s.since_mark().find(" nodes 0 "), std::string::npos);
   // Four men: the search probes once the rook takes the pawn.
   line = with.search("8/8/8/8/3k4/8/3p4/3RK3 w - - 0 1", "go depth 6");
   EXPECT_NE(line.find("score mate "), std::string::npos) << line;

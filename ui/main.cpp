@@ -43,12 +43,13 @@ const char* const usage_text =
     "  --book FILE        play from a Polyglot opening book while the game is\n"
     "                     in it (the built-in book is used after it)\n"
     "  --gaviota PATH     Gaviota endgame tablebases from the folder PATH\n"
-    "                     (several separated by ':' or ';')%s\n"
+    "                     (several separated by ':' or ';')\n%s"
     "\n"
     "A bad argument or a FEN the engine cannot hold gives exit status 2.\n";
 
 void print_usage(std::FILE* out) {
-  std::fprintf(out, usage_text, zq::tablebases_built_in() ? "" : "; this build has no tablebase support");
+  const char* no_tables = "                     (this build has no tablebase support)\n";
+  std::fprintf(out, usage_text, zq::tablebases_built_in() ? "" : no_tables);
 }
 
 }  // namespace
