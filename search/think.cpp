@@ -278,9 +278,9 @@ ThinkResult think_once() {
     move_list[0] = move_list[chosen];
     alpha = book >= 0 ? 0 : tablebase_score;
     result.from_book = book >= 0;
-    result.from_book_file = from_file >= 0;
+    result.from_book_file = book >= 0 && book == from_file;
     result.from_tablebase = book < 0;
-    if (from_file >= 0 || tablebase_move >= 0) {
+    if (result.from_book_file || result.from_tablebase) {
       // The move is the whole line the interface shows.
       pv_table[1][0].from = 0;
       update_pv(0);
