@@ -258,6 +258,18 @@ TEST(BookUci, AFaultyFileIsToldAndTheEngineSearches) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
+TEST(BookConsole, TheConsoleAnswersFromTheBook) {
+  Session s(Session::TERMINAL, "--book " + kFixtureBook);
+  ASSERT_TRUE(s.wait_for("Su jugada: "));
+  s.send("e2e4");
+  ASSERT_TRUE(s.wait_for("Mi jugada: ", 3000));
+  s.wait_for("\n", 500);
+  const std::string out = s.output().substr(s.output().find("Mi jugada: "));
+  EXPECT_TRUE(out.rfind("Mi jugada: Pe7-e5", 0) == 0 || out.rfind("Mi jugada: Pc7-c5", 0) == 0) << out;
+  s.send("Q");
+  EXPECT_EQ(s.wait_exit(), 1);
+}
+
 TEST(BookCecp, CommandLineBookUnderXboardAndItsFault) {
   {
     Session s(Session::PIPES, "--book " + kFixtureBook);
