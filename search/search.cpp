@@ -10,6 +10,7 @@
 #include "moves/ordering.h"
 #include "search/memory.h"
 #include "search/pruning.h"
+#include "search/tablebase.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -77,6 +78,13 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   // repeat once can repeat again) and by the fifty-move rule.
   if (is_repetition()) return 0;
   if (fifty_clock > 99) return 0;
+
+  // Within the tables their value is exact; far from the leaves a probe may
+  // read the files, near them only the cache.
+  if (tablebase_may_hold()) {
+    int tb_score;
+    if (probe_tablebase(&tb_score, depth < 3 * ONE_PLY)) return tb_score;
+  }
 
   // Mate distance: no line from here can mate faster than at the next ply,
   // nor be mated sooner than here, so the window shrinks to what is possible.

@@ -10,10 +10,12 @@
 #include "moves/ordering.h"
 #include "search/clock.h"
 #include "search/memory.h"
+#include "search/opening_book.h"
 #include "search/report.h"
 #include "search/root.h"
 #include "search/root_lines.h"
 #include "search/search.h"
+#include "search/tablebase.h"
 #include "search/time_budget.h"
 #include "search/tt.h"
 
@@ -250,6 +252,16 @@ ThinkResult think_once() {
   }
   legal = apply_root_filter(m, legal);
   if (book >= 0 && move_list[book].score == SCORE_PICKED) book = -1;
+  // The book file first, then the built-in book; OwnBook off and analysis
+  // drop both.
+  const int from_file = book_slot(m);
+  if (from_file >= 0) book = from_file;
+  if (!own_book || book_for_analysis) book = -1;
+  // A position in the tablebases: their best move with its exact score (an
+  // analysis or a ponder search searches, probing below the root).
+  int tablebase_score = 0;
+  const int tablebase_move =
+      book < 0 && !analyze_mode && !pondering ? tablebase_root_slot(m, &tablebase_score) : -1;
 
   ply = 0;
   clear_statistics();
@@ -263,10 +275,19 @@ ThinkResult think_once() {
   if (search_depth_cap > 0 && depth_limit > search_depth_cap) depth_limit = search_depth_cap;
 
   int alpha;
-  if (book >= 0) {
-    move_list[0] = move_list[book];
-    alpha = 0;
-    result.from_book = true;
+  if (book >= 0 || tablebase_move >= 0) {
+    const int chosen = book >= 0 ? book : tablebase_move;
+    move_list[0] = move_list[chosen];
+    alpha = book >= 0 ? 0 : tablebase_score;
+    result.from_book = book >= 0;
+    result.from_book_file = book >= 0 && book == from_file;
+    result.from_tablebase = book < 0;
+    if (result.from_book_file || result.from_tablebase) {
+      // The move is the whole line the interface shows.
+      pv_table[1][0].from = 0;
+      update_pv(0);
+      save_best_line();
+    }
   } else if (root_lines_needed()) {
     first_legal_to_front(m);
     alpha = iterate_lines(m, legal, depth_limit);

@@ -44,6 +44,8 @@ struct ThinkResult {
   int score;           // root score of the move chosen
   int depth;           // iteration of the last best line
   bool from_book;      // the move came from the opening book, unsearched
+  bool from_book_file;  // ... from the book file, not the built-in book
+  bool from_tablebase;  // the move and its exact score came from the tablebases
   MateAnnouncement announcement;  // what the score announces
   int mate_moves;      // with ANNOUNCE_MATE_IN: moves to the mate
 };

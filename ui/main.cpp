@@ -8,11 +8,13 @@
 #include "core/init.h"
 #include "search/root_lines.h"
 #include "search/start_up.h"
+#include "search/tablebase.h"
 #include "ui/board_display.h"
 #include "ui/console.h"
 #include "ui/bench_tool.h"
 #include "ui/clock.h"
 #include "ui/eval_tool.h"
+#include "ui/knowledge_files.h"
 #include "ui/perft.h"
 
 namespace {
@@ -23,6 +25,7 @@ const char* const usage_text =
     "       zanquira eval [FEN]\n"
     "       zanquira bench [DEPTH]\n"
     "       zanquira --help | --version\n"
+    "       zanquira [--book FILE] [--gaviota PATH]\n"
     "\n"
     "With no argument the engine starts its console (type HELP for the\n"
     "commands); a GUI's first line \"xboard\" or \"uci\" switches it to the\n"
@@ -42,10 +45,19 @@ const char* const usage_text =
     "  --version          print the name and version and exit\n"
     "  --elo N            play at a strength of N Elo (1400 to 2200) in the\n"
     "                     console and under CECP, as UCI_Elo does under UCI\n"
+    "  --book FILE        play from a Polyglot opening book while the game is\n"
+    "                     in it (the built-in book is used after it)\n"
+    "  --gaviota PATH     Gaviota endgame tablebases from the folder PATH\n"
+    "                     (several separated by ':' or ';')\n%s"
     "  --debug-budget     print the time budget chosen for every move\n"
     "Options come before the tool, or alone before the console.\n"
     "\n"
     "A bad argument or a FEN the engine cannot hold gives exit status 2.\n";
+
+void print_usage(std::FILE* out) {
+  const char* no_tables = "                     (this build has no tablebase support)\n";
+  std::fprintf(out, usage_text, zq::tablebases_built_in() ? "" : no_tables);
+}
 
 // The whole number of text within [low, high], or -1.
 int whole_number(const char* text, int low, int high) {
@@ -60,42 +72,59 @@ int whole_number(const char* text, int low, int high) {
 
 int main(int argc, char** argv) {
   using namespace zq;
-  // Settings before the rest.
+  // Settings before the rest: the files of the console and CECP (a book
+  // and tablebase folders), the strength, the budget lines.
+  const char* book_file = nullptr;
+  const char* tablebase_paths = nullptr;
   while (argc >= 2) {
-    if (!std::strcmp(argv[1], "--debug-budget")) {
+    const char* option = argv[1];
+    if (!std::strcmp(option, "--debug-budget")) {
       // A line with the time budget of every move the protocols think on.
       debug_budget = 1;
       argc--;
       argv++;
-    } else if (!std::strcmp(argv[1], "--elo")) {
-      const int elo = argc >= 3 ? whole_number(argv[2], STRENGTH_ELO_MIN, STRENGTH_ELO_MAX) : -1;
-      if (elo < 0) {
-        std::fputs(usage_text, stderr);
+      continue;
+    }
+    const bool elo = !std::strcmp(option, "--elo");
+    const bool book = !std::strcmp(option, "--book");
+    if (!elo && !book && std::strcmp(option, "--gaviota")) break;
+    if (argc < 3) {
+      print_usage(stderr);
+      return 2;
+    }
+    const char* value = argv[2];
+    if (elo) {
+      strength_elo = whole_number(value, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX);
+      if (strength_elo < 0) {
+        print_usage(stderr);
         return 2;
       }
-      strength_elo = elo;
-      argc -= 2;
-      argv += 2;
+    } else if (book) {
+      book_file = value;
     } else {
-      break;
+      tablebase_paths = value;
     }
+    argc -= 2;
+    argv += 2;
   }
   if (argc >= 2) {
     if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "eval")) return eval_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "bench")) return bench_tool(argc - 1, argv + 1);
     if (argc == 2 && !std::strcmp(argv[1], "--help")) {
-      std::fputs(usage_text, stdout);
+      print_usage(stdout);
       return 0;
     }
     if (argc == 2 && !std::strcmp(argv[1], "--version")) {
       std::puts("Zanquira II 2023");
       return 0;
     }
-    std::fputs(usage_text, stderr);
+    print_usage(stderr);
     return 2;
   }
   init_engine();
+  if (book_file) set_book_file(book_file);
+  if (tablebase_paths) set_tablebase_paths(tablebase_paths);
   std::printf("\n   Zanquira II version 2023, febrero 2023 ");
   print_board();
   console_loop();

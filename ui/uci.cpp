@@ -20,11 +20,14 @@
 #include "search/clock.h"
 #include "search/memory.h"
 #include "search/root_lines.h"
+#include "search/opening_book.h"
+#include "search/tablebase.h"
 #include "search/think.h"
 #include "search/time_budget.h"
 #include "search/tt.h"
 #include "ui/clock.h"
 #include "ui/input.h"
+#include "ui/knowledge_files.h"
 #include "ui/move_text.h"
 #include "ui/perft.h"
 #include "ui/protocol.h"
@@ -132,6 +135,14 @@ void print_options() {
   say("option name UCI_LimitStrength type check default false");
   std::printf("option name UCI_Elo type spin default %d min %d max %d\n", STRENGTH_ELO_MIN, STRENGTH_ELO_MIN,
               STRENGTH_ELO_MAX);
+  say("option name OwnBook type check default true");
+  say("option name BookFile type string default <empty>");
+  say("option name UCI_AnalyseMode type check default false");
+  if (tablebases_built_in()) {
+    say("option name GaviotaTbPath type string default <empty>");
+    std::printf("option name GaviotaTbCache type spin default %d min 1 max %d\n", TABLEBASE_CACHE_DEFAULT_MB,
+                TABLEBASE_CACHE_MAX_MB);
+  }
   say("uciok");
 }
 
@@ -172,6 +183,19 @@ int check_value(const char* option, const char* v) {
   return -1;
 }
 
+// A file or folder value: the rest of the line without its outer blanks;
+// "<empty>" (as GUIs send the default) means none.
+const char* file_value(const char* v) {
+  static char text[LINE_SIZE];
+  v = skip_blanks(v);
+  std::snprintf(text, sizeof text, "%s", v);
+  size_t n = std::strlen(text);
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t' || text[n - 1] == '\r' || text[n - 1] == '\n'))
+    text[--n] = 0;
+  if (is(text, "<empty>")) text[0] = 0;
+  return text;
+}
+
 void setoption(const char* args) {
   // "setoption name <id> [value <x>]"; the id may hold blanks.
   const char* name = std::strstr(args, "name");
@@ -198,6 +222,19 @@ void setoption(const char* args) {
   } else if (is(id, "clear hash")) {
     tt_dirty = eval_cache_dirty = true;
     clear_hash_tables();
+  } else if (is(id, "ownbook")) {
+    const int on = check_value("OwnBook", v);
+    if (on >= 0) own_book = on;
+  } else if (is(id, "uci_analysemode")) {
+    const int on = check_value("UCI_AnalyseMode", v);
+    if (on >= 0) book_for_analysis = on;
+  } else if (is(id, "bookfile")) {
+    set_book_file(file_value(v));
+  } else if (is(id, "gaviotatbpath") && tablebases_built_in()) {
+    set_tablebase_paths(file_value(v));
+  } else if (is(id, "gaviotatbcache") && tablebases_built_in()) {
+    const long long mb = spin_value("GaviotaTbCache", v, 1, TABLEBASE_CACHE_MAX_MB);
+    if (mb > 0) set_tablebase_cache(static_cast<int>(mb));
   } else if (is(id, "ponder")) {
     // The GUI decides when to ponder; nothing to keep.
   } else if (is(id, "multipv")) {
@@ -428,6 +465,11 @@ void go(const char* args) {
   strength_elo = limit_strength ? uci_elo : 0;
   const ThinkResult result = think();
   root_filter_count = 0;
+  if (result.from_book_file) {
+    std::printf("info string book move %s\n", coordinate_text(result.slot));
+    last_score = 0;
+  }
+  if (result.from_tablebase) last_score = result.score;
   if (!stop_requested) await_stop();
 
   // A search stopped before its first line, or whose line changed since

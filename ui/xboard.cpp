@@ -16,6 +16,7 @@
 #include "search/think.h"
 #include "ui/clock.h"
 #include "ui/input.h"
+#include "ui/knowledge_files.h"
 #include "ui/move_text.h"
 #include "ui/refusals.h"
 #include "ui/time_control.h"
@@ -120,6 +121,7 @@ XboardResult xboard_command(char* line) {
 
   if (!std::strcmp(word, "protover")) {
     print_features();
+    repeat_file_faults_for_cecp();
   } else if (is_ignored(word)) {
   } else if (!std::strcmp(word, "ping")) {
     std::printf("pong %d\n", protocol_number(&args));

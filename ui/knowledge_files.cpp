@@ -1,0 +1,66 @@
+// Faults go out as "info string" under UCI, "tellusererror" under CECP and a
+// line of their own on the console; the engine plays on without the file.
+#include "ui/knowledge_files.h"
+
+#include <cstdio>
+#include <string>
+
+#include "search/opening_book.h"
+#include "search/tablebase.h"
+#include "ui/protocol.h"
+
+namespace zq {
+
+namespace {
+
+std::string tablebase_folders;        // the folders last set, "" for none
+int tablebase_cache_mb = TABLEBASE_CACHE_DEFAULT_MB;  // cache size last set
+std::string startup_faults[2];       // [0] book, [1] tables: faults of the command line's files, told on the console
+
+void tell(const char* fault, int which) {
+  if (!fault) return;
+  switch (protocol) {
+    case Protocol::UCI:
+      std::printf("info string %s\n", fault);
+      break;
+    case Protocol::CECP:
+      std::printf("tellusererror %s\n", fault);
+      break;
+    case Protocol::CONSOLE:
+      std::printf("%s\n", fault);
+      startup_faults[which] = fault;
+      break;
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void set_book_file(const char* path) {
+  startup_faults[0].clear();
+  tell(open_book(path), 0);
+}
+
+void set_tablebase_paths(const char* paths) {
+  tablebase_folders = paths ? paths : "";
+  startup_faults[1].clear();
+  if (!tablebases_built_in()) {
+    if (!tablebase_folders.empty()) tell("this build has no Gaviota tablebase support", 1);
+    return;
+  }
+  tell(open_tablebases(tablebase_folders.c_str(), tablebase_cache_mb), 1);
+}
+
+void set_tablebase_cache(int mb) {
+  if (mb < 1) mb = 1;
+  if (mb > TABLEBASE_CACHE_MAX_MB) mb = TABLEBASE_CACHE_MAX_MB;
+  tablebase_cache_mb = mb;
+  if (!tablebase_folders.empty()) set_tablebase_paths(tablebase_folders.c_str());
+}
+
+void repeat_file_faults_for_cecp() {
+  for (const std::string& fault : startup_faults)
+    if (!fault.empty()) std::printf("tellusererror %s\n", fault.c_str());
+}
+
+}  // namespace zq
