@@ -24,11 +24,13 @@ extern uint64_t eval_cache_entries;  // number of slots
 extern bool eval_cache_dirty;        // false while every slot is known to be zero
 
 // Allocates a zeroed cache of eval_cache_entries slots (the default count
-// when none is set yet). Returns false when memory fails.
+// when none is set yet) and the pawn-structure table. Returns false when
+// memory fails.
 bool allocate_eval_cache();
-// Zeroes the cache, unless nothing was written since it was last zeroed.
+// Zeroes the cache and the pawn-structure table, unless nothing was
+// written since they were last zeroed.
 void clear_eval_cache();
-// Releases the cache.
+// Releases the cache and the pawn-structure table.
 void free_eval_cache();
 
 // Slot of the current position, or null without a cache.

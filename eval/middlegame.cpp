@@ -23,8 +23,7 @@ int middlegame_pieces(EvalScratch& ev) {
   for (int i = 0; i < n; i++) {
     const int s = list[i];
     switch (board[s] * C) {
-      case PAWN:
-        sum += pawn_term_mg<C>(s);
+      case PAWN:  // summed by the pawn-structure table
         break;
 
       case KING:
@@ -89,7 +88,7 @@ int middlegame_pieces(EvalScratch& ev) {
         break;
     }
   }
-  return sum;
+  return sum + pawn_mg<C>(ev);
 }
 
 template int middlegame_pieces<WHITE>(EvalScratch&);

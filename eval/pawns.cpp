@@ -8,6 +8,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "eval/evaluate.h"
+#include "eval/pawn_table.h"
 #include "eval/side_view.h"
 #include "eval/tables.h"
 
@@ -38,13 +39,49 @@ inline void check_list_room(int count) {
 
 }  // namespace
 
-void build_piece_lists(EvalScratch& ev) {
+namespace {
+
+// The middle-game pawn terms of C's pawns (bits of board_squares), each
+// pawn whose stop square decides its backward penalty scored as if that
+// square were empty and added to stop_decides.
+template <int C> int pawn_structure_mg(uint64_t pawns, uint64_t& stop_decides);
+
+// Fills the rear-rank arrays and the middle-game pawn sums of the structure
+// into its slot.
+void fill_pawn_entry(PawnEntry& e, uint64_t white, uint64_t black) {
   for (int f = 0; f < 10; f++) {
     white_pawn_rear_rank[f] = 8;
     black_pawn_rear_rank[f] = 1;
   }
+  for (uint64_t b = white; b; b &= b - 1) {
+    const int i = __builtin_ctzll(b), f = i % 8 + 1, r = i / 8 + 1;
+    if (r < white_pawn_rear_rank[f]) white_pawn_rear_rank[f] = r;
+  }
+  for (uint64_t b = black; b; b &= b - 1) {
+    const int i = __builtin_ctzll(b), f = i % 8 + 1, r = i / 8 + 1;
+    if (r > black_pawn_rear_rank[f]) black_pawn_rear_rank[f] = r;
+  }
+  uint64_t stop_decides = 0;
+  const int mg_white = pawn_structure_mg<WHITE>(white, stop_decides);
+  const int mg_black = pawn_structure_mg<BLACK>(black, stop_decides);
+  e.white = white;
+  e.black = black;
+  e.mg[colour_index(WHITE)] = mg_white;
+  e.mg[colour_index(BLACK)] = mg_black;
+  for (int f = 0; f < 10; f++) {
+    e.white_rear[f] = static_cast<signed char>(white_pawn_rear_rank[f]);
+    e.black_rear[f] = static_cast<signed char>(black_pawn_rear_rank[f]);
+  }
+  e.stop_decides = stop_decides;
+  e.filled = 1;
+}
+
+}  // namespace
+
+void build_piece_lists(EvalScratch& ev) {
   int nw = 0, nb = 0;
   int white_queen = ev.white.queen_sq, black_queen = ev.black.queen_sq;
+  uint64_t white_pawn_set = 0, black_pawn_set = 0;
   for (int i = 0; i < 64; i++) {
     const int sq = board_squares[i];
     const int code = board[sq];
@@ -52,34 +89,54 @@ void build_piece_lists(EvalScratch& ev) {
     if (code > 0) {
       check_list_room(nw);
       white_piece_list[nw++] = sq;
-      if (code == PAWN) {
-        if (square_rank[sq] < white_pawn_rear_rank[square_file[sq]])
-          white_pawn_rear_rank[square_file[sq]] = square_rank[sq];
-      } else if (code == QUEEN) {
-        white_queen = sq;
-      }
+      if (code == PAWN) white_pawn_set |= uint64_t{1} << i;
+      else if (code == QUEEN) white_queen = sq;
     } else {
       check_list_room(nb);
       black_piece_list[nb++] = sq;
-      if (code == -PAWN) {
-        if (square_rank[sq] > black_pawn_rear_rank[square_file[sq]])
-          black_pawn_rear_rank[square_file[sq]] = square_rank[sq];
-      } else if (code == -QUEEN) {
-        black_queen = sq;
-      }
+      if (code == -PAWN) black_pawn_set |= uint64_t{1} << i;
+      else if (code == -QUEEN) black_queen = sq;
     }
   }
   white_piece_list_count = nw;
   black_piece_list_count = nb;
   ev.white.queen_sq = white_queen;
   ev.black.queen_sq = black_queen;
+
+  // Without a table the structure is worked out into a slot of its own.
+  PawnEntry* slot = pawn_table_slot(white_pawn_set, black_pawn_set);
+  PawnEntry local;
+  if (slot && slot->filled && slot->white == white_pawn_set && slot->black == black_pawn_set) {
+    for (int f = 0; f < 10; f++) {
+      white_pawn_rear_rank[f] = slot->white_rear[f];
+      black_pawn_rear_rank[f] = slot->black_rear[f];
+    }
+  } else {
+    if (slot) pawn_table_dirty = true;
+    else slot = &local;
+    fill_pawn_entry(*slot, white_pawn_set, black_pawn_set);
+  }
+  int mg_white = slot->mg[colour_index(WHITE)], mg_black = slot->mg[colour_index(BLACK)];
+  // The pawns whose stop square decides: backward when a man stands there.
+  for (uint64_t b = slot->stop_decides; b; b &= b - 1) {
+    const int i = __builtin_ctzll(b), s = board_squares[i];
+    if (white_pawn_set >> i & 1) {
+      if (board[s + 10] != EMPTY) mg_white -= backward_mg[square_file[s]];
+    } else if (board[s - 10] != EMPTY) {
+      mg_black -= backward_mg[square_file[s]];
+    }
+  }
+  ev.white.pawn_mg = mg_white;
+  ev.black.pawn_mg = mg_black;
 }
 
 namespace {
 
-// What both phases know about one pawn.
+// What both phases know about one pawn. stop_decides: the pawn is backward
+// exactly when its stop square holds a man, and no pawn stands there; the
+// only part of the flags that pieces other than pawns decide.
 struct PawnFlags {
-  bool open, isolated, phalanx, connected, passed, backward, candidate;
+  bool open, isolated, phalanx, connected, passed, backward, candidate, stop_decides;
 };
 
 template <int C>
@@ -106,10 +163,11 @@ PawnFlags pawn_flags(int s) {
       fl.backward = true;
     } else {
       const bool covered = board[s + 9 * C] == own || board[s + 11 * C] == own;
-      const bool catches_up = board[s + fwd] == EMPTY &&
-                              (board[s + 19 * C] == own || board[s + 21 * C] == own) &&
-                              board[s + 19 * C] != enemy && board[s + 21 * C] != enemy;
+      const bool helped = (board[s + 19 * C] == own || board[s + 21 * C] == own) &&
+                          board[s + 19 * C] != enemy && board[s + 21 * C] != enemy;
+      const bool catches_up = board[s + fwd] == EMPTY && helped;
       fl.backward = !covered && !catches_up;
+      fl.stop_decides = !covered && helped && board[s + fwd] != own && board[s + fwd] != enemy;
     }
   }
 
@@ -127,12 +185,9 @@ PawnFlags pawn_flags(int s) {
   return fl;
 }
 
-}  // namespace
-
 template <int C>
-int pawn_term_mg(int s) {
+int pawn_score_mg(int s, const PawnFlags& fl) {
   const int f = square_file[s], r = relative_rank<C>(s);
-  const PawnFlags fl = pawn_flags<C>(s);
   int score = pst_pawn[colour_index(C)][s];
   if (fl.backward) score -= backward_mg[f] + (fl.open ? 8 : 0);
   if (own_rear<C>(f) < r) score -= doubled_mg[f];
@@ -145,6 +200,29 @@ int pawn_term_mg(int s) {
     score += passed_bonus[r];
   }
   return score;
+}
+
+template <int C>
+int pawn_structure_mg(uint64_t pawns, uint64_t& stop_decides) {
+  int sum = 0;
+  for (uint64_t b = pawns; b; b &= b - 1) {
+    const int i = __builtin_ctzll(b), s = board_squares[i];
+    const PawnFlags fl = pawn_flags<C>(s);
+    sum += pawn_score_mg<C>(s, fl);
+    // Stored as if the stop square were empty.
+    if (fl.stop_decides) {
+      stop_decides |= uint64_t{1} << i;
+      if (fl.backward) sum += backward_mg[square_file[s]];
+    }
+  }
+  return sum;
+}
+
+}  // namespace
+
+template <int C>
+int pawn_term_mg(int s) {
+  return pawn_score_mg<C>(s, pawn_flags<C>(s));
 }
 
 template <int C>

@@ -14,7 +14,8 @@ extern int black_piece_list_count;             // entries used in black_piece_li
 extern int white_pawn_rear_rank[10];           // [file 0..9]: lowest rank of a white pawn, 8 when none
 extern int black_pawn_rear_rank[10];           // [file 0..9]: highest rank of a black pawn, 1 when none
 
-// Fills both piece lists, the rear-rank arrays and the queen squares.
+// Fills both piece lists, the rear-rank arrays, the queen squares and the
+// middle-game pawn sums, the pawn part from the pawn-structure table.
 void build_piece_lists(EvalScratch& ev);
 
 // Pawn terms, written once for both colours (C = +1 White, -1 Black): the
