@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/init.h"
 #include "core/position.h"
 #include "eval/evaluate.h"
@@ -23,17 +27,17 @@ int black_pawn_rear_rank[10];
 
 namespace {
 
-// Set-up refuses positions with more than 16 men a colour, so a full list
+// Set-up refuses positions with more than 16 men a colour, so a longer list
 // means the board has been corrupted.
 inline void check_list_room(int count) {
 #if defined(ZQ_CHECKS)
-  if (count >= PIECE_LIST_SIZE) {
+  if (count > PIECE_LIST_SIZE) {
     std::printf("build_piece_lists: more than %d men of one colour\n", PIECE_LIST_SIZE);
     std::fflush(stdout);
     std::abort();
   }
 #endif
-  assert(count < PIECE_LIST_SIZE);
+  assert(count <= PIECE_LIST_SIZE);
   (void)count;
 }
 
@@ -78,26 +82,70 @@ void fill_pawn_entry(PawnEntry& e, uint64_t white, uint64_t black) {
 
 }  // namespace
 
-void build_piece_lists(EvalScratch& ev) {
-  int nw = 0, nb = 0;
-  int white_queen = ev.white.queen_sq, black_queen = ev.black.queen_sq;
-  uint64_t white_pawn_set = 0, black_pawn_set = 0;
-  for (int i = 0; i < 64; i++) {
-    const int sq = board_squares[i];
-    const int code = board[sq];
-    if (code == EMPTY) continue;
-    if (code > 0) {
-      check_list_room(nw);
-      white_piece_list[nw++] = sq;
-      if (code == PAWN) white_pawn_set |= uint64_t{1} << i;
-      else if (code == QUEEN) white_queen = sq;
-    } else {
-      check_list_room(nb);
-      black_piece_list[nb++] = sq;
-      if (code == -PAWN) black_pawn_set |= uint64_t{1} << i;
-      else if (code == -QUEEN) black_queen = sq;
+namespace {
+
+// The men of one kind of set on the 64 squares, bit i for board_squares[i].
+struct BoardSets {
+  uint64_t white, black, white_pawns, black_pawns, white_queens, black_queens;
+};
+
+BoardSets board_sets() {
+  BoardSets b{};
+  for (int rank = 0; rank < 8; rank++) {
+    const int* row = board + 21 + 10 * rank;
+    const int shift = 8 * rank;
+#if defined(__SSE2__)
+    // Eight squares at a time: two loads of four codes, one mask per test.
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4));
+    auto bits = [](__m128i l, __m128i h) {
+      return static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(l)) |
+                                   _mm_movemask_ps(_mm_castsi128_ps(h)) << 4);
+    };
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pawn = _mm_set1_epi32(PAWN), queen = _mm_set1_epi32(QUEEN);
+    const __m128i enemy_pawn = _mm_set1_epi32(-PAWN), enemy_queen = _mm_set1_epi32(-QUEEN);
+    b.white |= bits(_mm_cmpgt_epi32(lo, zero), _mm_cmpgt_epi32(hi, zero)) << shift;
+    b.black |= bits(_mm_cmplt_epi32(lo, zero), _mm_cmplt_epi32(hi, zero)) << shift;
+    b.white_pawns |= bits(_mm_cmpeq_epi32(lo, pawn), _mm_cmpeq_epi32(hi, pawn)) << shift;
+    b.black_pawns |= bits(_mm_cmpeq_epi32(lo, enemy_pawn), _mm_cmpeq_epi32(hi, enemy_pawn)) << shift;
+    b.white_queens |= bits(_mm_cmpeq_epi32(lo, queen), _mm_cmpeq_epi32(hi, queen)) << shift;
+    b.black_queens |= bits(_mm_cmpeq_epi32(lo, enemy_queen), _mm_cmpeq_epi32(hi, enemy_queen)) << shift;
+#else
+    for (int f = 0; f < 8; f++) {
+      const int code = row[f];
+      b.white |= static_cast<uint64_t>(code > 0) << (shift + f);
+      b.black |= static_cast<uint64_t>(code < 0) << (shift + f);
+      b.white_pawns |= static_cast<uint64_t>(code == PAWN) << (shift + f);
+      b.black_pawns |= static_cast<uint64_t>(code == -PAWN) << (shift + f);
+      b.white_queens |= static_cast<uint64_t>(code == QUEEN) << (shift + f);
+      b.black_queens |= static_cast<uint64_t>(code == -QUEEN) << (shift + f);
     }
+#endif
   }
+  return b;
+}
+
+inline int set_square(int i) { return 21 + 10 * (i >> 3) + (i & 7); }  // board_squares[i]
+
+// Writes the squares of the set in a1..h8 order; returns their count.
+int fill_list(int* list, uint64_t set) {
+  check_list_room(__builtin_popcountll(set));
+  int n = 0;
+  for (; set; set &= set - 1) list[n++] = set_square(__builtin_ctzll(set));
+  return n;
+}
+
+}  // namespace
+
+void build_piece_lists(EvalScratch& ev) {
+  const BoardSets sets = board_sets();
+  const int nw = fill_list(white_piece_list, sets.white);
+  const int nb = fill_list(black_piece_list, sets.black);
+  // The last queen in a1..h8 order; the one already set when there is none.
+  const int white_queen = sets.white_queens ? set_square(63 - __builtin_clzll(sets.white_queens)) : ev.white.queen_sq;
+  const int black_queen = sets.black_queens ? set_square(63 - __builtin_clzll(sets.black_queens)) : ev.black.queen_sq;
+  const uint64_t white_pawn_set = sets.white_pawns, black_pawn_set = sets.black_pawns;
   white_piece_list_count = nw;
   black_piece_list_count = nb;
   ev.white.queen_sq = white_queen;
