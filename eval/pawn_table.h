@@ -1,6 +1,7 @@
 // The pawn-structure table: what the pawns alone decide, one slot per pawn
 // structure, addressed by a hash of the two pawn sets and checked against
-// both sets in full, so a hit is exact.
+// both sets in full, so a hit is exact. A zeroed slot holds the exact
+// values of the structure without pawns.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,12 @@ struct PawnEntry {
   uint64_t black;              // black pawns, the same bits
   uint64_t stop_decides;       // pawns (same bits) backward exactly when their stop square holds a man, no pawn there
   int mg[2];                   // [colour index]: sum of that colour's middle-game pawn terms, those pawns' stop squares empty
-  signed char white_rear[10];  // [file 0..9]: white_pawn_rear_rank of the structure
-  signed char black_rear[10];  // [file 0..9]: black_pawn_rear_rank of the structure
-  unsigned char filled;        // 1 once the slot holds a structure
 };
 
+static_assert(sizeof(PawnEntry) == 32, "PawnEntry is 32 bytes");
+
 constexpr int PAWN_TABLE_BITS = 16;
-constexpr uint64_t PAWN_TABLE_ENTRIES = uint64_t{1} << PAWN_TABLE_BITS;  // 3.5 MiB of 56-byte slots
+constexpr uint64_t PAWN_TABLE_ENTRIES = uint64_t{1} << PAWN_TABLE_BITS;  // 2 MiB of 32-byte slots
 
 extern PawnEntry* pawn_table;  // PAWN_TABLE_ENTRIES slots, allocated with the evaluation cache; null: no table
 extern bool pawn_table_dirty;  // false while every slot is known to be zero

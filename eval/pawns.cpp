@@ -50,21 +50,21 @@ namespace {
 // square were empty and added to stop_decides.
 template <int C> int pawn_structure_mg(uint64_t pawns, uint64_t& stop_decides);
 
-// Fills the rear-rank arrays and the middle-game pawn sums of the structure
-// into its slot.
+// The rear-rank arrays of the two pawn sets, file by file.
+void set_rear_ranks(uint64_t white, uint64_t black) {
+  constexpr uint64_t FILE_A = 0x0101010101010101ULL;
+  white_pawn_rear_rank[0] = white_pawn_rear_rank[9] = 8;
+  black_pawn_rear_rank[0] = black_pawn_rear_rank[9] = 1;
+  for (int f = 0; f < 8; f++) {
+    const uint64_t w = white & FILE_A << f, b = black & FILE_A << f;
+    white_pawn_rear_rank[f + 1] = w ? __builtin_ctzll(w) / 8 + 1 : 8;
+    black_pawn_rear_rank[f + 1] = b ? (63 - __builtin_clzll(b)) / 8 + 1 : 1;
+  }
+}
+
+// Fills the middle-game pawn sums of the structure into its slot (the
+// rear-rank arrays are set).
 void fill_pawn_entry(PawnEntry& e, uint64_t white, uint64_t black) {
-  for (int f = 0; f < 10; f++) {
-    white_pawn_rear_rank[f] = 8;
-    black_pawn_rear_rank[f] = 1;
-  }
-  for (uint64_t b = white; b; b &= b - 1) {
-    const int i = __builtin_ctzll(b), f = i % 8 + 1, r = i / 8 + 1;
-    if (r < white_pawn_rear_rank[f]) white_pawn_rear_rank[f] = r;
-  }
-  for (uint64_t b = black; b; b &= b - 1) {
-    const int i = __builtin_ctzll(b), f = i % 8 + 1, r = i / 8 + 1;
-    if (r > black_pawn_rear_rank[f]) black_pawn_rear_rank[f] = r;
-  }
   uint64_t stop_decides = 0;
   const int mg_white = pawn_structure_mg<WHITE>(white, stop_decides);
   const int mg_black = pawn_structure_mg<BLACK>(black, stop_decides);
@@ -72,12 +72,7 @@ void fill_pawn_entry(PawnEntry& e, uint64_t white, uint64_t black) {
   e.black = black;
   e.mg[colour_index(WHITE)] = mg_white;
   e.mg[colour_index(BLACK)] = mg_black;
-  for (int f = 0; f < 10; f++) {
-    e.white_rear[f] = static_cast<signed char>(white_pawn_rear_rank[f]);
-    e.black_rear[f] = static_cast<signed char>(black_pawn_rear_rank[f]);
-  }
   e.stop_decides = stop_decides;
-  e.filled = 1;
 }
 
 }  // namespace
@@ -151,15 +146,11 @@ void build_piece_lists(EvalScratch& ev) {
   ev.white.queen_sq = white_queen;
   ev.black.queen_sq = black_queen;
 
+  set_rear_ranks(white_pawn_set, black_pawn_set);
   // Without a table the structure is worked out into a slot of its own.
   PawnEntry* slot = pawn_table_slot(white_pawn_set, black_pawn_set);
   PawnEntry local;
-  if (slot && slot->filled && slot->white == white_pawn_set && slot->black == black_pawn_set) {
-    for (int f = 0; f < 10; f++) {
-      white_pawn_rear_rank[f] = slot->white_rear[f];
-      black_pawn_rear_rank[f] = slot->black_rear[f];
-    }
-  } else {
+  if (!slot || slot->white != white_pawn_set || slot->black != black_pawn_set) {
     if (slot) pawn_table_dirty = true;
     else slot = &local;
     fill_pawn_entry(*slot, white_pawn_set, black_pawn_set);
