@@ -22,6 +22,8 @@ int white_piece_list[PIECE_LIST_SIZE];
 int black_piece_list[PIECE_LIST_SIZE];
 int white_piece_list_count;
 int black_piece_list_count;
+int white_piece_list_pieces;
+int black_piece_list_pieces;
 int white_pawn_rear_rank[10];
 int black_pawn_rear_rank[10];
 
@@ -125,7 +127,6 @@ inline int set_square(int i) { return 21 + 10 * (i >> 3) + (i & 7); }  // board_
 
 // Writes the squares of the set in a1..h8 order; returns their count.
 int fill_list(int* list, uint64_t set) {
-  check_list_room(__builtin_popcountll(set));
   int n = 0;
   for (; set; set &= set - 1) list[n++] = set_square(__builtin_ctzll(set));
   return n;
@@ -135,8 +136,14 @@ int fill_list(int* list, uint64_t set) {
 
 void build_piece_lists(EvalScratch& ev) {
   const BoardSets sets = board_sets();
-  const int nw = fill_list(white_piece_list, sets.white);
-  const int nb = fill_list(black_piece_list, sets.black);
+  check_list_room(__builtin_popcountll(sets.white));
+  check_list_room(__builtin_popcountll(sets.black));
+  const int white_pieces_listed = fill_list(white_piece_list, sets.white & ~sets.white_pawns);
+  const int black_pieces_listed = fill_list(black_piece_list, sets.black & ~sets.black_pawns);
+  const int nw = white_pieces_listed + fill_list(white_piece_list + white_pieces_listed, sets.white_pawns);
+  const int nb = black_pieces_listed + fill_list(black_piece_list + black_pieces_listed, sets.black_pawns);
+  white_piece_list_pieces = white_pieces_listed;
+  black_piece_list_pieces = black_pieces_listed;
   // The last queen in a1..h8 order; the one already set when there is none.
   const int white_queen = sets.white_queens ? set_square(63 - __builtin_clzll(sets.white_queens)) : ev.white.queen_sq;
   const int black_queen = sets.black_queens ? set_square(63 - __builtin_clzll(sets.black_queens)) : ev.black.queen_sq;
