@@ -88,38 +88,38 @@ struct BoardSets {
 
 BoardSets board_sets() {
   BoardSets b{};
-  for (int rank = 0; rank < 8; rank++) {
-    const int* row = board + 21 + 10 * rank;
-    const int shift = 8 * rank;
 #if defined(__SSE2__)
-    // Eight squares at a time: two loads of four codes, one mask per test.
-    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4));
-    auto bits = [](__m128i l, __m128i h) {
-      return static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(l)) |
-                                   _mm_movemask_ps(_mm_castsi128_ps(h)) << 4);
-    };
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i pawn = _mm_set1_epi32(PAWN), queen = _mm_set1_epi32(QUEEN);
-    const __m128i enemy_pawn = _mm_set1_epi32(-PAWN), enemy_queen = _mm_set1_epi32(-QUEEN);
-    b.white |= bits(_mm_cmpgt_epi32(lo, zero), _mm_cmpgt_epi32(hi, zero)) << shift;
-    b.black |= bits(_mm_cmplt_epi32(lo, zero), _mm_cmplt_epi32(hi, zero)) << shift;
-    b.white_pawns |= bits(_mm_cmpeq_epi32(lo, pawn), _mm_cmpeq_epi32(hi, pawn)) << shift;
-    b.black_pawns |= bits(_mm_cmpeq_epi32(lo, enemy_pawn), _mm_cmpeq_epi32(hi, enemy_pawn)) << shift;
-    b.white_queens |= bits(_mm_cmpeq_epi32(lo, queen), _mm_cmpeq_epi32(hi, queen)) << shift;
-    b.black_queens |= bits(_mm_cmpeq_epi32(lo, enemy_queen), _mm_cmpeq_epi32(hi, enemy_queen)) << shift;
-#else
-    for (int f = 0; f < 8; f++) {
-      const int code = row[f];
-      b.white |= static_cast<uint64_t>(code > 0) << (shift + f);
-      b.black |= static_cast<uint64_t>(code < 0) << (shift + f);
-      b.white_pawns |= static_cast<uint64_t>(code == PAWN) << (shift + f);
-      b.black_pawns |= static_cast<uint64_t>(code == -PAWN) << (shift + f);
-      b.white_queens |= static_cast<uint64_t>(code == QUEEN) << (shift + f);
-      b.black_queens |= static_cast<uint64_t>(code == -QUEEN) << (shift + f);
-    }
-#endif
+  // Sixteen squares, two ranks, at a time: the codes packed to bytes, then
+  // one compare and one mask per set.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i pawn = _mm_set1_epi8(PAWN), enemy_pawn = _mm_set1_epi8(-PAWN);
+  const __m128i queen = _mm_set1_epi8(QUEEN), enemy_queen = _mm_set1_epi8(-QUEEN);
+  for (int rank = 0; rank < 8; rank += 2) {
+    const int* row = board + 21 + 10 * rank;
+    auto load = [](const int* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i low_rank = _mm_packs_epi32(load(row), load(row + 4));
+    const __m128i high_rank = _mm_packs_epi32(load(row + 10), load(row + 14));
+    const __m128i codes = _mm_packs_epi16(low_rank, high_rank);
+    const int shift = 8 * rank;
+    auto bits = [shift](__m128i m) { return static_cast<uint64_t>(_mm_movemask_epi8(m)) << shift; };
+    b.white |= bits(_mm_cmpgt_epi8(codes, zero));
+    b.black |= bits(_mm_cmplt_epi8(codes, zero));
+    b.white_pawns |= bits(_mm_cmpeq_epi8(codes, pawn));
+    b.black_pawns |= bits(_mm_cmpeq_epi8(codes, enemy_pawn));
+    b.white_queens |= bits(_mm_cmpeq_epi8(codes, queen));
+    b.black_queens |= bits(_mm_cmpeq_epi8(codes, enemy_queen));
   }
+#else
+  for (int i = 0; i < 64; i++) {
+    const int code = board[21 + 10 * (i / 8) + i % 8];
+    b.white |= static_cast<uint64_t>(code > 0) << i;
+    b.black |= static_cast<uint64_t>(code < 0) << i;
+    b.white_pawns |= static_cast<uint64_t>(code == PAWN) << i;
+    b.black_pawns |= static_cast<uint64_t>(code == -PAWN) << i;
+    b.white_queens |= static_cast<uint64_t>(code == QUEEN) << i;
+    b.black_queens |= static_cast<uint64_t>(code == -QUEEN) << i;
+  }
+#endif
   return b;
 }
 
