@@ -36,6 +36,7 @@ struct EvalSide {
   int knights = 0, bishops = 0, rooks = 0, queens = 0;  // pieces met by its piece loop
   int bishop_colour = 0;      // dark_square of its last bishop met
   int pawn_mg = 0;            // sum of its middle-game pawn terms
+  uint64_t pawn_set = 0;      // its pawns, bit i for board_squares[i]
 };
 
 // The working values of one evaluation call, handed by evaluate to the

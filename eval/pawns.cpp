@@ -152,6 +152,8 @@ void build_piece_lists(EvalScratch& ev) {
   black_piece_list_count = nb;
   ev.white.queen_sq = white_queen;
   ev.black.queen_sq = black_queen;
+  ev.white.pawn_set = white_pawn_set;
+  ev.black.pawn_set = black_pawn_set;
 
   set_rear_ranks(white_pawn_set, black_pawn_set);
   // Without a table the structure is worked out into a slot of its own.
