@@ -123,12 +123,10 @@ BoardSets board_sets() {
   return b;
 }
 
-inline int set_square(int i) { return 21 + 10 * (i >> 3) + (i & 7); }  // board_squares[i]
-
 // Writes the squares of the set in a1..h8 order; returns their count.
 int fill_list(int* list, uint64_t set) {
   int n = 0;
-  for (; set; set &= set - 1) list[n++] = set_square(__builtin_ctzll(set));
+  for (; set; set &= set - 1) list[n++] = board_squares[__builtin_ctzll(set)];
   return n;
 }
 
@@ -145,8 +143,8 @@ void build_piece_lists(EvalScratch& ev) {
   white_piece_list_pieces = white_pieces_listed;
   black_piece_list_pieces = black_pieces_listed;
   // The last queen in a1..h8 order; the one already set when there is none.
-  const int white_queen = sets.white_queens ? set_square(63 - __builtin_clzll(sets.white_queens)) : ev.white.queen_sq;
-  const int black_queen = sets.black_queens ? set_square(63 - __builtin_clzll(sets.black_queens)) : ev.black.queen_sq;
+  const int white_queen = sets.white_queens ? board_squares[63 - __builtin_clzll(sets.white_queens)] : ev.white.queen_sq;
+  const int black_queen = sets.black_queens ? board_squares[63 - __builtin_clzll(sets.black_queens)] : ev.black.queen_sq;
   const uint64_t white_pawn_set = sets.white_pawns, black_pawn_set = sets.black_pawns;
   white_piece_list_count = nw;
   black_piece_list_count = nb;
