@@ -36,7 +36,10 @@ void free_eval_cache();
 // Slot of the current position, or null without a cache.
 inline EvalCacheEntry* eval_cache_slot() {
   if (!eval_cache || eval_cache_entries == 0) return nullptr;
-  return &eval_cache[hash_key % eval_cache_entries];
+  // A power-of-two count (the default) takes the low bits: the same slot as
+  // the remainder, without a division.
+  const uint64_t n = eval_cache_entries;
+  return &eval_cache[(n & (n - 1)) == 0 ? hash_key & (n - 1) : hash_key % n];
 }
 
 // The cached score of the position, or EVAL_CACHE_EMPTY.
