@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "eval/pawn_table.h"
+
 namespace zq {
 
 EvalCacheEntry* eval_cache = nullptr;
@@ -15,18 +17,21 @@ bool allocate_eval_cache() {
   if (eval_cache_entries == 0) eval_cache_entries = EVAL_CACHE_DEFAULT_ENTRIES;
   eval_cache = static_cast<EvalCacheEntry*>(std::calloc(eval_cache_entries, sizeof(EvalCacheEntry)));
   eval_cache_dirty = false;
-  return eval_cache != nullptr;
+  const bool pawns_ok = allocate_pawn_table();
+  return eval_cache != nullptr && pawns_ok;
 }
 
 void clear_eval_cache() {
   if (eval_cache && eval_cache_dirty)
     std::memset(static_cast<void*>(eval_cache), 0, eval_cache_entries * sizeof(EvalCacheEntry));
   eval_cache_dirty = false;
+  clear_pawn_table();
 }
 
 void free_eval_cache() {
   std::free(eval_cache);
   eval_cache = nullptr;
+  free_pawn_table();
 }
 
 }  // namespace zq

@@ -24,17 +24,22 @@ extern uint64_t eval_cache_entries;  // number of slots
 extern bool eval_cache_dirty;        // false while every slot is known to be zero
 
 // Allocates a zeroed cache of eval_cache_entries slots (the default count
-// when none is set yet). Returns false when memory fails.
+// when none is set yet) and the pawn-structure table. Returns false when
+// memory fails.
 bool allocate_eval_cache();
-// Zeroes the cache, unless nothing was written since it was last zeroed.
+// Zeroes the cache and the pawn-structure table, unless nothing was
+// written since they were last zeroed.
 void clear_eval_cache();
-// Releases the cache.
+// Releases the cache and the pawn-structure table.
 void free_eval_cache();
 
 // Slot of the current position, or null without a cache.
 inline EvalCacheEntry* eval_cache_slot() {
   if (!eval_cache || eval_cache_entries == 0) return nullptr;
-  return &eval_cache[hash_key % eval_cache_entries];
+  // A power-of-two count (the default) takes the low bits: the same slot as
+  // the remainder, without a division.
+  const uint64_t n = eval_cache_entries;
+  return &eval_cache[(n & (n - 1)) == 0 ? hash_key & (n - 1) : hash_key % n];
 }
 
 // The cached score of the position, or EVAL_CACHE_EMPTY.

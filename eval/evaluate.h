@@ -35,6 +35,8 @@ struct EvalSide {
   int unstoppable_moves = 8;  // fewest moves of its passer the enemy king cannot catch, 8 if none
   int knights = 0, bishops = 0, rooks = 0, queens = 0;  // pieces met by its piece loop
   int bishop_colour = 0;      // dark_square of its last bishop met
+  int pawn_mg = 0;            // sum of its middle-game pawn terms
+  uint64_t pawn_set = 0;      // its pawns, bit i for board_squares[i]
 };
 
 // The working values of one evaluation call, handed by evaluate to the

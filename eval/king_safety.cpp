@@ -91,8 +91,6 @@ int king_shelter(EvalScratch& ev) {
 template int king_shelter<WHITE>(EvalScratch&);
 template int king_shelter<BLACK>(EvalScratch&);
 
-int in_king_zone(int sq, int king) { return square_distance[sq][king] <= 1; }
-
 template <int C>
 void count_king_zone(EvalScratch& ev, int z, bool queen) {
   if (z <= 0) return;

@@ -2,6 +2,8 @@
 // counting while a side is in attack mode, and its scoring).
 #pragma once
 
+#include "core/init.h"
+
 namespace zq {
 
 struct EvalScratch;
@@ -21,7 +23,7 @@ template <int C> void count_king_zone(EvalScratch& ev, int z, bool queen);
 
 // True when sq lies in the zone of the king on king (the king's square and
 // its neighbours).
-int in_king_zone(int sq, int king);
+inline int in_king_zone(int sq, int king) { return square_distance[king][sq] <= 1; }
 
 // Bonus of C from its attack on the enemy king: nothing below two
 // attackers; otherwise C's pawns next to and in front of the enemy king add

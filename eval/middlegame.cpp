@@ -17,16 +17,12 @@ int middlegame_pieces(EvalScratch& ev) {
   const int their_king = king_sq<-C>();
   const bool attack = attack_mode<C>(ev) != 0;
   const int* list = piece_list<C>();
-  const int n = piece_list_count<C>();
+  const int n = piece_list_pieces<C>();  // the pawns come from the pawn-structure table
   int sum = 0;
 
   for (int i = 0; i < n; i++) {
     const int s = list[i];
     switch (board[s] * C) {
-      case PAWN:
-        sum += pawn_term_mg<C>(s);
-        break;
-
       case KING:
         sum += pst_mg[ci][PST_KING][s];
         if (!castled<C>() && (square_moves[view<C>(E1)] > 0 ||
@@ -89,7 +85,7 @@ int middlegame_pieces(EvalScratch& ev) {
         break;
     }
   }
-  return sum;
+  return sum + pawn_mg<C>(ev);
 }
 
 template int middlegame_pieces<WHITE>(EvalScratch&);

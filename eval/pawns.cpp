@@ -5,9 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/init.h"
 #include "core/position.h"
 #include "eval/evaluate.h"
+#include "eval/pawn_table.h"
 #include "eval/side_view.h"
 #include "eval/tables.h"
 
@@ -17,69 +22,167 @@ int white_piece_list[PIECE_LIST_SIZE];
 int black_piece_list[PIECE_LIST_SIZE];
 int white_piece_list_count;
 int black_piece_list_count;
+int white_piece_list_pieces;
+int black_piece_list_pieces;
 int white_pawn_rear_rank[10];
 int black_pawn_rear_rank[10];
 
 namespace {
 
-// Set-up refuses positions with more than 16 men a colour, so a full list
+// Set-up refuses positions with more than 16 men a colour, so a longer list
 // means the board has been corrupted.
 inline void check_list_room(int count) {
 #if defined(ZQ_CHECKS)
-  if (count >= PIECE_LIST_SIZE) {
+  if (count > PIECE_LIST_SIZE) {
     std::printf("build_piece_lists: more than %d men of one colour\n", PIECE_LIST_SIZE);
     std::fflush(stdout);
     std::abort();
   }
 #endif
-  assert(count < PIECE_LIST_SIZE);
+  assert(count <= PIECE_LIST_SIZE);
   (void)count;
 }
 
 }  // namespace
 
-void build_piece_lists(EvalScratch& ev) {
-  for (int f = 0; f < 10; f++) {
-    white_pawn_rear_rank[f] = 8;
-    black_pawn_rear_rank[f] = 1;
+namespace {
+
+// The middle-game pawn terms of C's pawns (bits of board_squares), each
+// pawn whose stop square decides its backward penalty scored as if that
+// square were empty and added to stop_decides.
+template <int C> int pawn_structure_mg(uint64_t pawns, uint64_t& stop_decides);
+
+// The rear-rank arrays of the two pawn sets, file by file.
+void set_rear_ranks(uint64_t white, uint64_t black) {
+  constexpr uint64_t FILE_A = 0x0101010101010101ULL;
+  white_pawn_rear_rank[0] = white_pawn_rear_rank[9] = 8;
+  black_pawn_rear_rank[0] = black_pawn_rear_rank[9] = 1;
+  for (int f = 0; f < 8; f++) {
+    const uint64_t w = white & FILE_A << f, b = black & FILE_A << f;
+    white_pawn_rear_rank[f + 1] = w ? __builtin_ctzll(w) / 8 + 1 : 8;
+    black_pawn_rear_rank[f + 1] = b ? (63 - __builtin_clzll(b)) / 8 + 1 : 1;
   }
-  int nw = 0, nb = 0;
-  int white_queen = ev.white.queen_sq, black_queen = ev.black.queen_sq;
+}
+
+// Fills the middle-game pawn sums of the structure into its slot (the
+// rear-rank arrays are set).
+void fill_pawn_entry(PawnEntry& e, uint64_t white, uint64_t black) {
+  uint64_t stop_decides = 0;
+  const int mg_white = pawn_structure_mg<WHITE>(white, stop_decides);
+  const int mg_black = pawn_structure_mg<BLACK>(black, stop_decides);
+  e.white = white;
+  e.black = black;
+  e.mg[colour_index(WHITE)] = mg_white;
+  e.mg[colour_index(BLACK)] = mg_black;
+  e.stop_decides = stop_decides;
+}
+
+}  // namespace
+
+namespace {
+
+// The men of one kind of set on the 64 squares, bit i for board_squares[i].
+struct BoardSets {
+  uint64_t white, black, white_pawns, black_pawns, white_queens, black_queens;
+};
+
+BoardSets board_sets() {
+  BoardSets b{};
+#if defined(__SSE2__)
+  // Sixteen squares, two ranks, at a time: the codes packed to bytes, then
+  // one compare and one mask per set.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i pawn = _mm_set1_epi8(PAWN), enemy_pawn = _mm_set1_epi8(-PAWN);
+  const __m128i queen = _mm_set1_epi8(QUEEN), enemy_queen = _mm_set1_epi8(-QUEEN);
+  for (int rank = 0; rank < 8; rank += 2) {
+    const int* row = board + 21 + 10 * rank;
+    auto load = [](const int* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i low_rank = _mm_packs_epi32(load(row), load(row + 4));
+    const __m128i high_rank = _mm_packs_epi32(load(row + 10), load(row + 14));
+    const __m128i codes = _mm_packs_epi16(low_rank, high_rank);
+    const int shift = 8 * rank;
+    auto bits = [shift](__m128i m) { return static_cast<uint64_t>(_mm_movemask_epi8(m)) << shift; };
+    b.white |= bits(_mm_cmpgt_epi8(codes, zero));
+    b.black |= bits(_mm_cmplt_epi8(codes, zero));
+    b.white_pawns |= bits(_mm_cmpeq_epi8(codes, pawn));
+    b.black_pawns |= bits(_mm_cmpeq_epi8(codes, enemy_pawn));
+    b.white_queens |= bits(_mm_cmpeq_epi8(codes, queen));
+    b.black_queens |= bits(_mm_cmpeq_epi8(codes, enemy_queen));
+  }
+#else
   for (int i = 0; i < 64; i++) {
-    const int sq = board_squares[i];
-    const int code = board[sq];
-    if (code == EMPTY) continue;
-    if (code > 0) {
-      check_list_room(nw);
-      white_piece_list[nw++] = sq;
-      if (code == PAWN) {
-        if (square_rank[sq] < white_pawn_rear_rank[square_file[sq]])
-          white_pawn_rear_rank[square_file[sq]] = square_rank[sq];
-      } else if (code == QUEEN) {
-        white_queen = sq;
-      }
-    } else {
-      check_list_room(nb);
-      black_piece_list[nb++] = sq;
-      if (code == -PAWN) {
-        if (square_rank[sq] > black_pawn_rear_rank[square_file[sq]])
-          black_pawn_rear_rank[square_file[sq]] = square_rank[sq];
-      } else if (code == -QUEEN) {
-        black_queen = sq;
-      }
-    }
+    const int code = board[21 + 10 * (i / 8) + i % 8];
+    b.white |= static_cast<uint64_t>(code > 0) << i;
+    b.black |= static_cast<uint64_t>(code < 0) << i;
+    b.white_pawns |= static_cast<uint64_t>(code == PAWN) << i;
+    b.black_pawns |= static_cast<uint64_t>(code == -PAWN) << i;
+    b.white_queens |= static_cast<uint64_t>(code == QUEEN) << i;
+    b.black_queens |= static_cast<uint64_t>(code == -QUEEN) << i;
   }
+#endif
+  return b;
+}
+
+// Writes the squares of the set in a1..h8 order; returns their count.
+int fill_list(int* list, uint64_t set) {
+  int n = 0;
+  for (; set; set &= set - 1) list[n++] = board_squares[__builtin_ctzll(set)];
+  return n;
+}
+
+}  // namespace
+
+void build_piece_lists(EvalScratch& ev) {
+  const BoardSets sets = board_sets();
+  check_list_room(__builtin_popcountll(sets.white));
+  check_list_room(__builtin_popcountll(sets.black));
+  const int white_pieces_listed = fill_list(white_piece_list, sets.white & ~sets.white_pawns);
+  const int black_pieces_listed = fill_list(black_piece_list, sets.black & ~sets.black_pawns);
+  const int nw = white_pieces_listed + fill_list(white_piece_list + white_pieces_listed, sets.white_pawns);
+  const int nb = black_pieces_listed + fill_list(black_piece_list + black_pieces_listed, sets.black_pawns);
+  white_piece_list_pieces = white_pieces_listed;
+  black_piece_list_pieces = black_pieces_listed;
+  // The last queen in a1..h8 order; the one already set when there is none.
+  const int white_queen = sets.white_queens ? board_squares[63 - __builtin_clzll(sets.white_queens)] : ev.white.queen_sq;
+  const int black_queen = sets.black_queens ? board_squares[63 - __builtin_clzll(sets.black_queens)] : ev.black.queen_sq;
+  const uint64_t white_pawn_set = sets.white_pawns, black_pawn_set = sets.black_pawns;
   white_piece_list_count = nw;
   black_piece_list_count = nb;
   ev.white.queen_sq = white_queen;
   ev.black.queen_sq = black_queen;
+  ev.white.pawn_set = white_pawn_set;
+  ev.black.pawn_set = black_pawn_set;
+
+  set_rear_ranks(white_pawn_set, black_pawn_set);
+  // Without a table the structure is worked out into a slot of its own.
+  PawnEntry* slot = pawn_table_slot(white_pawn_set, black_pawn_set);
+  PawnEntry local;
+  if (!slot || slot->white != white_pawn_set || slot->black != black_pawn_set) {
+    if (slot) pawn_table_dirty = true;
+    else slot = &local;
+    fill_pawn_entry(*slot, white_pawn_set, black_pawn_set);
+  }
+  int mg_white = slot->mg[colour_index(WHITE)], mg_black = slot->mg[colour_index(BLACK)];
+  // The pawns whose stop square decides: backward when a man stands there.
+  for (uint64_t b = slot->stop_decides; b; b &= b - 1) {
+    const int i = __builtin_ctzll(b), s = board_squares[i];
+    if (white_pawn_set >> i & 1) {
+      if (board[s + 10] != EMPTY) mg_white -= backward_mg[square_file[s]];
+    } else if (board[s - 10] != EMPTY) {
+      mg_black -= backward_mg[square_file[s]];
+    }
+  }
+  ev.white.pawn_mg = mg_white;
+  ev.black.pawn_mg = mg_black;
 }
 
 namespace {
 
-// What both phases know about one pawn.
+// What both phases know about one pawn. stop_decides: the pawn is backward
+// exactly when its stop square holds a man, and no pawn stands there; the
+// only part of the flags that pieces other than pawns decide.
 struct PawnFlags {
-  bool open, isolated, phalanx, connected, passed, backward, candidate;
+  bool open, isolated, phalanx, connected, passed, backward, candidate, stop_decides;
 };
 
 template <int C>
@@ -106,10 +209,11 @@ PawnFlags pawn_flags(int s) {
       fl.backward = true;
     } else {
       const bool covered = board[s + 9 * C] == own || board[s + 11 * C] == own;
-      const bool catches_up = board[s + fwd] == EMPTY &&
-                              (board[s + 19 * C] == own || board[s + 21 * C] == own) &&
-                              board[s + 19 * C] != enemy && board[s + 21 * C] != enemy;
+      const bool helped = (board[s + 19 * C] == own || board[s + 21 * C] == own) &&
+                          board[s + 19 * C] != enemy && board[s + 21 * C] != enemy;
+      const bool catches_up = board[s + fwd] == EMPTY && helped;
       fl.backward = !covered && !catches_up;
+      fl.stop_decides = !covered && helped && board[s + fwd] != own && board[s + fwd] != enemy;
     }
   }
 
@@ -127,12 +231,9 @@ PawnFlags pawn_flags(int s) {
   return fl;
 }
 
-}  // namespace
-
 template <int C>
-int pawn_term_mg(int s) {
+int pawn_score_mg(int s, const PawnFlags& fl) {
   const int f = square_file[s], r = relative_rank<C>(s);
-  const PawnFlags fl = pawn_flags<C>(s);
   int score = pst_pawn[colour_index(C)][s];
   if (fl.backward) score -= backward_mg[f] + (fl.open ? 8 : 0);
   if (own_rear<C>(f) < r) score -= doubled_mg[f];
@@ -145,6 +246,29 @@ int pawn_term_mg(int s) {
     score += passed_bonus[r];
   }
   return score;
+}
+
+template <int C>
+int pawn_structure_mg(uint64_t pawns, uint64_t& stop_decides) {
+  int sum = 0;
+  for (uint64_t b = pawns; b; b &= b - 1) {
+    const int i = __builtin_ctzll(b), s = board_squares[i];
+    const PawnFlags fl = pawn_flags<C>(s);
+    sum += pawn_score_mg<C>(s, fl);
+    // Stored as if the stop square were empty.
+    if (fl.stop_decides) {
+      stop_decides |= uint64_t{1} << i;
+      if (fl.backward) sum += backward_mg[square_file[s]];
+    }
+  }
+  return sum;
+}
+
+}  // namespace
+
+template <int C>
+int pawn_term_mg(int s) {
+  return pawn_score_mg<C>(s, pawn_flags<C>(s));
 }
 
 template <int C>

@@ -24,13 +24,10 @@ template <int C> int endgame_pieces(EvalScratch& ev);
 // C's pawns on the sixteen squares c3..f6 of its bishop's colour.
 template <int C>
 inline int bad_bishop_count(EvalScratch& ev) {
-  int n = 0;
-  for (int rank = 3; rank <= 6; rank++)
-    for (int file = 3; file <= 6; file++) {
-      const int sq = 10 * (rank + 1) + file;
-      if (board[sq] == C * PAWN && dark_square[sq] == bishop_colour<C>(ev)) n++;
-    }
-  return n;
+  constexpr uint64_t C3_TO_F6 = 0x00003C3C3C3C0000ULL;  // files c..f of ranks 3..6, bit i for board_squares[i]
+  constexpr uint64_t DARK = 0xAA55AA55AA55AA55ULL;      // a1, c1, .., b2, ..
+  const uint64_t colour = bishop_colour<C>(ev) ? DARK : ~DARK;
+  return __builtin_popcountll(ev.of<C>().pawn_set & C3_TO_F6 & colour);
 }
 
 // Penalty of a bishop of C shut in by an enemy pawn, 0 when it is free.

@@ -35,8 +35,10 @@ template <int C> inline int& bishops(EvalScratch& ev) { return ev.of<C>().bishop
 template <int C> inline int& rooks(EvalScratch& ev) { return ev.of<C>().rooks; }
 template <int C> inline int& queens(EvalScratch& ev) { return ev.of<C>().queens; }
 template <int C> inline int& bishop_colour(EvalScratch& ev) { return ev.of<C>().bishop_colour; }
+template <int C> inline int& pawn_mg(EvalScratch& ev) { return ev.of<C>().pawn_mg; }
 template <int C> inline const int* piece_list() { return C == WHITE ? white_piece_list : black_piece_list; }
 template <int C> inline int piece_list_count() { return C == WHITE ? white_piece_list_count : black_piece_list_count; }
+template <int C> inline int piece_list_pieces() { return C == WHITE ? white_piece_list_pieces : black_piece_list_pieces; }
 template <int C> inline int promotion_square(int sq) {
   return C == WHITE ? white_promotion_square[sq] : black_promotion_square[sq];
 }
