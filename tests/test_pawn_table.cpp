@@ -112,7 +112,7 @@ TEST_F(PawnTable, AgreesWithTheDirectTermsOnRandomGames) {
       ASSERT_EQ(parse_fen(fen), 1);
       ply = 0;
       move_start[0] = 0;
-      for (int step = 0; step < 12; step++) {
+      for (int step = 0; step < 40; step++) {
         expect_table_agrees(std::string(fen) + " game " + std::to_string(game) + " step " + std::to_string(step));
         if (HasFailure()) return;
         generate_moves();
@@ -125,7 +125,6 @@ TEST_F(PawnTable, AgreesWithTheDirectTermsOnRandomGames) {
           else unmake_move();
         }
         if (legal < 0) break;
-        ply++;
       }
     }
   }
