@@ -273,7 +273,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
       *score = 0;
       return 1;
     }
-    const TTEntry& e = tt[hash_key % tt_entries];
+    const TTEntry& e = tt[tt_slot(hash_key)];
     ns.node_hash = ShortMove{0, 0, 0, 0};
     if (e.key == hash_key) {
       ns.node_hash.from = e.move.from;

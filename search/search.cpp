@@ -125,6 +125,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
     const int index = pick_move();
     if (index < 0) break;
     make_move(index);
+    if (depth > ONE_PLY + 1) tt_prefetch(hash_key);  // the child probes the table too
     if (!move_was_legal()) {
       unmake_move();
       continue;
