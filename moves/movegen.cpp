@@ -145,14 +145,12 @@ void generate() {
   static constexpr int queen_dirs[8] = {9, -9, 11, -11, 1, -1, 10, -10};
   static constexpr int king_steps[8] = {1, -1, 9, -9, 10, -10, 11, -11};
 
-  const int count = pawn_count<C>() + piece_count<C>() + 1;
-  int found = 0;
   bool ep_done = ep_square == 0;
-  // White scans up from a1, Black down from h8; the scan ends with the last
-  // own man (or the last playing square, should the tallies ever be short).
-  for (int sq = C == WHITE ? A1 : H8; C == WHITE ? sq <= H8 : sq >= A1; sq += C) {
+  // White visits its men up from a1, Black down from h8.
+  for (uint64_t set = men_of<C>()[0]; set != 0;) {
+    const int sq = C == WHITE ? lowest_square(set) : highest_square(set);
+    set ^= square_set(sq);
     const int p = board[sq] * C;
-    if (p <= 0 || p > KING) continue;
     switch (p) {
       case PAWN:
         pawn_moves<C, Scored>(sq);
@@ -172,7 +170,6 @@ void generate() {
         castling<C, Scored>(sq);
         break;
     }
-    if (++found >= count) break;
   }
 }
 

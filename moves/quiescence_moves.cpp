@@ -64,30 +64,24 @@ void pawn_captures(int from) {
 }
 
 // Captures and queen promotions of colour C, visiting its men from its own
-// back rank on and stopping after the last of them.
+// back rank on.
 template <int C>
 void generate_captures() {
-  int left = piece_count<C>() + pawn_count<C>() + 1;
-  const int first = C == WHITE ? 21 : 98;
-  const int last = C == WHITE ? 98 : 21;
-  for (int sq = first; left > 0; sq += C) {
-    const int code = board[sq] * C;
-    if (code > 0 && code <= KING) {
-      left--;
-      switch (code) {
-        case PAWN: pawn_captures<C>(sq); break;
-        case KNIGHT:
-          for (int d : knight_jumps) capture<C>(sq, sq + d);
-          break;
-        case BISHOP: slider_captures<C>(sq, bishop_dirs, 4); break;
-        case ROOK: slider_captures<C>(sq, rook_dirs, 4); break;
-        case QUEEN: slider_captures<C>(sq, queen_dirs, 8); break;
-        case KING:
-          for (int d : queen_dirs) capture<C>(sq, sq + d);
-          break;
-      }
+  for (uint64_t set = men_of<C>()[0]; set != 0;) {
+    const int sq = C == WHITE ? lowest_square(set) : highest_square(set);
+    set ^= square_set(sq);
+    switch (board[sq] * C) {
+      case PAWN: pawn_captures<C>(sq); break;
+      case KNIGHT:
+        for (int d : knight_jumps) capture<C>(sq, sq + d);
+        break;
+      case BISHOP: slider_captures<C>(sq, bishop_dirs, 4); break;
+      case ROOK: slider_captures<C>(sq, rook_dirs, 4); break;
+      case QUEEN: slider_captures<C>(sq, queen_dirs, 8); break;
+      case KING:
+        for (int d : queen_dirs) capture<C>(sq, sq + d);
+        break;
     }
-    if (sq == last) break;
   }
 }
 
