@@ -35,13 +35,16 @@ void raise_history(int from, int to, int bonus) {
 }
 
 int pick_move() {
+  // The first greatest score wins, as the selects below keep an earlier
+  // move on a tie; they also spare the loop a branch that follows the data.
   int best = -1;
   int best_score = SCORE_PICKED;
-  for (int i = move_start[ply]; i < move_start[ply + 1]; i++) {
-    if (move_list[i].score > best_score) {
-      best_score = move_list[i].score;
-      best = i;
-    }
+  const Move* const list = move_list;
+  for (int i = move_start[ply], end = move_start[ply + 1]; i < end; i++) {
+    const int score = list[i].score;
+    const bool better = score > best_score;
+    best = better ? i : best;
+    best_score = better ? score : best_score;
   }
   if (best >= 0) {
     current_move_score = best_score;
