@@ -4,35 +4,9 @@
 #include "core/init.h"
 #include "core/piece_code.h"
 #include "core/position.h"
+#include "moves/ray_sets.h"
 
 namespace zq {
-
-namespace {
-
-// Square sets seen from each square: the squares along each ray to the
-// edge, and the knight's jumps; built once.
-struct RaySets {
-  static constexpr int dirs[8] = {9, -9, 11, -11, 1, -1, 10, -10};  // four diagonals, then four lines
-  uint64_t ray[8][64];    // [direction index][bit]: squares past the square along dirs[i]
-  uint64_t diagonal[64];  // [bit]: union of the four diagonal rays
-  uint64_t straight[64];  // [bit]: union of the four rank and file rays
-  uint64_t knight[64];    // [bit]: the knight's jumps from the square
-  RaySets() : ray{}, diagonal{}, straight{}, knight{} {
-    static constexpr int jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
-    for (int b = 0; b < 64; b++) {
-      const int sq = square_bits.square[b];
-      for (int i = 0; i < 8; i++) {
-        for (int t = sq + dirs[i]; t >= 0 && t < 120 && square_bit(t) >= 0; t += dirs[i]) ray[i][b] |= square_set(t);
-        (i < 4 ? diagonal : straight)[b] |= ray[i][b];
-      }
-      for (int d : jumps)
-        if (sq + d >= 0 && sq + d < 120 && square_bit(sq + d) >= 0) knight[b] |= square_set(sq + d);
-    }
-  }
-};
-const RaySets ray_sets;
-
-}  // namespace
 
 // The rays are walked on the board, and only those that hold a slider of
 // the right kind: the sets say where the men are, the board what blocks.
@@ -45,7 +19,7 @@ int attacked_by(int s) {
   if (diagonal & ray_sets.diagonal[b]) {
     for (int i = 0; i < 4; i++) {
       if (!(diagonal & ray_sets.ray[i][b])) continue;
-      const int d = RaySets::dirs[i];
+      const int d = ray_dirs[i];
       int t = s + d;
       while (board[t] == EMPTY) t += d;
       if (board[t] == C * BISHOP || board[t] == C * QUEEN) return 1;
@@ -55,7 +29,7 @@ int attacked_by(int s) {
   if (straight & ray_sets.straight[b]) {
     for (int i = 4; i < 8; i++) {
       if (!(straight & ray_sets.ray[i][b])) continue;
-      const int d = RaySets::dirs[i];
+      const int d = ray_dirs[i];
       int t = s + d;
       while (board[t] == EMPTY) t += d;
       if (board[t] == C * ROOK || board[t] == C * QUEEN) return 1;
