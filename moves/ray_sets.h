@@ -17,6 +17,7 @@ struct RaySets {
   uint64_t diagonal[64];  // [bit]: union of the four diagonal rays
   uint64_t straight[64];  // [bit]: union of the four rank and file rays
   uint64_t knight[64];    // [bit]: the knight's jumps from the square
+  uint64_t king[64];      // [bit]: the king's steps from the square
 };
 
 constexpr RaySets make_ray_sets() {
@@ -27,6 +28,7 @@ constexpr RaySets make_ray_sets() {
     for (int i = 0; i < 8; i++) {
       for (int t = sq + ray_dirs[i]; square_bits.bit[t] >= 0; t += ray_dirs[i])
         r.ray[i][b] |= uint64_t{1} << square_bits.bit[t];
+      if (square_bits.bit[sq + ray_dirs[i]] >= 0) r.king[b] |= uint64_t{1} << square_bits.bit[sq + ray_dirs[i]];
       if (i < 4)
         r.diagonal[b] |= r.ray[i][b];
       else
