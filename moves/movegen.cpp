@@ -1,5 +1,10 @@
 #include "moves/movegen.h"
 
+#ifdef ZQ_CHECKS
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 #include "core/colour_state.h"
 #include "core/position.h"
 #include "moves/attacks.h"
@@ -212,11 +217,11 @@ void generate() {
 }
 
 template <int Emit>
-void generate_at_ply() {
+void generate_at_ply(int in_check) {
   move_top = move_start[ply];
   if (ply <= MAX_PLY) {
     generated_key[ply] = hash_key;
-    generated_in_check[ply] = to_move_in_check();
+    generated_in_check[ply] = in_check;
   }
   if (side == WHITE)
     generate<WHITE, Emit>();
@@ -227,9 +232,19 @@ void generate_at_ply() {
 
 }  // namespace
 
-void generate_moves() { generate_at_ply<SCORED>(); }
+void generate_moves() { generate_at_ply<SCORED>(to_move_in_check()); }
 
-void generate_moves_unscored() { generate_at_ply<UNSCORED>(); }
+void generate_moves_in_check_known(int in_check) {
+#ifdef ZQ_CHECKS
+  if (in_check != to_move_in_check()) {
+    std::fprintf(stderr, "generate_moves_in_check_known: told %d\n", in_check);
+    std::abort();
+  }
+#endif
+  generate_at_ply<SCORED>(in_check);
+}
+
+void generate_moves_unscored() { generate_at_ply<UNSCORED>(to_move_in_check()); }
 
 uint64_t count_leaf_moves(const LeafRules& rules) {
   move_top = move_start[ply];

@@ -18,6 +18,9 @@ struct LeafRules {
 // Appends every pseudo-legal move from move_list[move_start[ply]] on, each
 // with its ordering score, and sets move_start[ply + 1].
 void generate_moves();
+// The same, for a caller that knows whether the side to move is in check
+// (in_check 1 or 0) and so spares the attack test.
+void generate_moves_in_check_known(int in_check);
 // The same moves without ordering scores (all 0), for counts that never pick.
 void generate_moves_unscored();
 // Counts the legal moves of the position at ply without appending them,

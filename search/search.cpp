@@ -123,7 +123,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   const int history_bonus = (depth / ONE_PLY) * (depth / ONE_PLY);
 
   hash_move = ns.node_hash;
-  generate_moves();
+  generate_moves_in_check_known(in_check);
   for (;;) {
     const int index = pick_move();
     if (index < 0) break;
