@@ -5,8 +5,6 @@
 #   make test-clang the Release tests built with clang++ (build/clang)
 #   make layers     the include-layering check (tools/check_layers.sh)
 #   make bench      build, then run the benchmarks
-#   make profile-build  a profile-guided Release build (build/pgo/zanquira):
-#                   built instrumented, run on the bench, rebuilt with the profile
 #   make install    install the binary under $(PREFIX)/bin and the manual
 #                   page under $(PREFIX)/share/man/man6
 #   make EXE=name   leave the Release binary at ./name
@@ -20,7 +18,7 @@ CLANG  := build/clang
 WERROR ?= OFF
 CONFIG := -DZQ_WERROR=$(WERROR)
 
-.PHONY: all release sanitize clang run test test-release test-sanitize test-clang layers bench install clean fuzz profile-build
+.PHONY: all release sanitize clang run test test-release test-sanitize test-clang layers bench install clean fuzz
 
 all: release
 ifneq ($(EXE),)
@@ -87,19 +85,6 @@ fuzz:
 	    tail -n 60 $(FUZZ)/$$name.log; exit 1; \
 	  fi; \
 	done
-
-# The same build directory for both passes, so that the second finds the
-# profile of each object where the first left it.
-PGO := build/pgo
-profile-build:
-	rm -rf $(PGO)
-	$(CMAKE) -S . -B $(PGO) -DCMAKE_BUILD_TYPE=Release -DZQ_TESTS=OFF $(CONFIG) \
-	  -DCMAKE_CXX_FLAGS="-fprofile-generate -fprofile-update=single" > /dev/null
-	$(CMAKE) --build $(PGO) -j $(JOBS) --target zanquira
-	./$(PGO)/zanquira bench > /dev/null
-	$(CMAKE) -S . -B $(PGO) -DCMAKE_CXX_FLAGS="-fprofile-use -fprofile-correction -Wno-missing-profile" > /dev/null
-	$(CMAKE) --build $(PGO) -j $(JOBS) --target zanquira
-	./$(PGO)/zanquira bench | tail -n 1
 
 clean:
 	rm -rf build
