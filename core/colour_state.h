@@ -11,6 +11,7 @@ template <int C> inline int& king_sq() { return C == WHITE ? white_king_sq : bla
 template <int C> inline int& pawn_count() { return C == WHITE ? white_pawns : black_pawns; }
 template <int C> inline int& piece_count() { return C == WHITE ? white_pieces : black_pieces; }
 template <int C> inline int& material() { return C == WHITE ? white_material : black_material; }
+template <int C> inline uint64_t* men_of() { return men[C == WHITE ? 0 : 1]; }
 template <int C> inline unsigned char& castled() { return C == WHITE ? white_castled : black_castled; }
 
 }  // namespace zq

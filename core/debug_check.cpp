@@ -34,6 +34,15 @@ void verify_position(const char* where) {
   if (wm != white_material || bm != black_material) fault = "material tally";
   if (wp + wn + wk > 16 || bp + bn + bk > 16) fault = "more than 16 men of one colour";
   if (side != WHITE && side != BLACK) fault = "side";
+  uint64_t saved_men[2][7];
+  for (int c = 0; c < 2; c++)
+    for (int k = 0; k < 7; k++) saved_men[c][k] = men[c][k];
+  compute_men();
+  for (int c = 0; c < 2; c++)
+    for (int k = 0; k < 7; k++)
+      if (saved_men[c][k] != men[c][k]) fault = "men sets";
+  for (int c = 0; c < 2; c++)
+    for (int k = 0; k < 7; k++) men[c][k] = saved_men[c][k];
   uint64_t saved = hash_key;
   compute_hash_key();
   if (saved != hash_key) fault = "hash key";

@@ -172,6 +172,7 @@ int read_fen(const char* text) {
   fifty_clock = 2;
   game_ply = 0;
   compute_hash_key();
+  compute_men();
   return accepted;
 }
 
@@ -190,6 +191,7 @@ void setup_start_position() {
   white_pieces = black_pieces = 7;
   white_material = black_material = START_MATERIAL;
   compute_hash_key();
+  compute_men();
 }
 
 }  // namespace zq

@@ -160,6 +160,7 @@ void init_game_state() {
   force_mode = 0;
 
   compute_hash_key();
+  compute_men();
 }
 
 }  // namespace zq

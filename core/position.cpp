@@ -21,6 +21,7 @@ int black_pieces = 7;
 int white_material = START_MATERIAL;
 int black_material = START_MATERIAL;
 uint64_t hash_key = 0;
+uint64_t men[2][7];
 
 Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];
 int move_start[MAX_PLY + 1];
@@ -36,6 +37,18 @@ int analyze_mode = 0;
 int ponder_enabled = 0;
 int force_mode = 0;
 int pondering = 0;
+
+void compute_men() {
+  for (auto& colour : men)
+    for (uint64_t& set : colour) set = 0;
+  for (int sq = 21; sq <= 98; sq++) {
+    const int code = board[sq];
+    if (code == EMPTY || code == OFFBOARD) continue;
+    uint64_t* own = men[code > 0 ? 0 : 1];
+    own[code > 0 ? code : -code] |= square_set(sq);
+    own[0] |= square_set(sq);
+  }
+}
 
 const char* square_name(int sq) {
   static char names[2][3];

@@ -111,6 +111,10 @@ extern int black_pieces;          // black knights, bishops, rooks and queens
 extern int white_material;        // sum of material_value over White's men, king excluded
 extern int black_material;        // the same for Black
 extern uint64_t hash_key;         // Zobrist key of board, side and ep_square
+// [0 White, 1 Black][kind 1..6]: set of the squares (see square_bit) of that
+// colour's men of that kind; [c][0] holds all of that colour's men. Kept by
+// make and unmake, so that the generators visit the men without a board scan.
+extern uint64_t men[2][7];
 
 // Move stack.
 extern Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];  // moves of every search ply, stacked
@@ -131,6 +135,33 @@ extern int force_mode;            // 1 when moves are only recorded, never answe
 extern int pondering;             // 1 while a ponder search runs
 
 constexpr int NO_TIME_LIMIT = 33554432;  // 0x2000000 ms: search to max_depth
+
+// Square sets: one bit per playing square, bit 8 * rank + file (a1 = bit 0,
+// h1 = bit 7, h8 = bit 63), so that rising bits follow rising squares.
+struct SquareBits {
+  signed char bit[120];      // [mailbox square]: its bit, -1 off the board
+  unsigned char square[64];  // [bit]: its mailbox square
+};
+constexpr SquareBits make_square_bits() {
+  SquareBits t{};
+  for (int sq = 0; sq < 120; sq++) t.bit[sq] = -1;
+  for (int b = 0; b < 64; b++) {
+    const int sq = 10 * (b / 8 + 2) + b % 8 + 1;
+    t.bit[sq] = static_cast<signed char>(b);
+    t.square[b] = static_cast<unsigned char>(sq);
+  }
+  return t;
+}
+inline constexpr SquareBits square_bits = make_square_bits();
+
+inline int square_bit(int sq) { return square_bits.bit[sq]; }
+inline uint64_t square_set(int sq) { return uint64_t{1} << square_bits.bit[sq]; }
+// Lowest and highest square of a set that is not empty.
+inline int lowest_square(uint64_t set) { return square_bits.square[__builtin_ctzll(set)]; }
+inline int highest_square(uint64_t set) { return square_bits.square[63 - __builtin_clzll(set)]; }
+
+// Rebuilds men from the board, after a set-up.
+void compute_men();
 
 // Text name of a square ("e4"), or "--" off the 64 playing squares. Returns a
 // pointer to one of two static buffers used in turn.

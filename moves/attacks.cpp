@@ -4,28 +4,38 @@
 #include "core/init.h"
 #include "core/piece_code.h"
 #include "core/position.h"
+#include "moves/ray_sets.h"
 
 namespace zq {
 
+// The rays are walked on the board, and only those that hold a slider of
+// the right kind: the sets say where the men are, the board what blocks.
 template <int C>
 int attacked_by(int s) {
-  constexpr int bishop = C * BISHOP, rook = C * ROOK, queen = C * QUEEN;
-  constexpr int knight = C * KNIGHT, pawn = C * PAWN;
-  static constexpr int diagonals[4] = {9, -9, 11, -11};
-  static constexpr int lines[4] = {1, -1, 10, -10};
-  static constexpr int jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
-  for (int d : diagonals) {
-    int t = s + d;
-    while (board[t] == EMPTY) t += d;
-    if (board[t] == bishop || board[t] == queen) return 1;
+  constexpr int pawn = C * PAWN;
+  const uint64_t* them = men_of<C>();
+  const int b = square_bit(s);
+  const uint64_t diagonal = them[BISHOP] | them[QUEEN];
+  if (diagonal & ray_sets.diagonal[b]) {
+    for (int i = 0; i < 4; i++) {
+      if (!(diagonal & ray_sets.ray[i][b])) continue;
+      const int d = ray_dirs[i];
+      int t = s + d;
+      while (board[t] == EMPTY) t += d;
+      if (board[t] == C * BISHOP || board[t] == C * QUEEN) return 1;
+    }
   }
-  for (int d : lines) {
-    int t = s + d;
-    while (board[t] == EMPTY) t += d;
-    if (board[t] == rook || board[t] == queen) return 1;
+  const uint64_t straight = them[ROOK] | them[QUEEN];
+  if (straight & ray_sets.straight[b]) {
+    for (int i = 4; i < 8; i++) {
+      if (!(straight & ray_sets.ray[i][b])) continue;
+      const int d = ray_dirs[i];
+      int t = s + d;
+      while (board[t] == EMPTY) t += d;
+      if (board[t] == C * ROOK || board[t] == C * QUEEN) return 1;
+    }
   }
-  for (int d : jumps)
-    if (board[s + d] == knight) return 1;
+  if (them[KNIGHT] & ray_sets.knight[b]) return 1;
   // A pawn attacks forward: White's from below, Black's from above.
   if (board[s - C * 9] == pawn || board[s - C * 11] == pawn) return 1;
   return square_distance[king_sq<C>()][s] == 1 ? 1 : 0;

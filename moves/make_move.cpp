@@ -31,6 +31,11 @@ void make(const Move& m) {
   ep_square = 0;
 
   const int p = board[m.from];
+  uint64_t* own = men_of<C>();
+  uint64_t* opp = men_of<O>();
+  const uint64_t from_to = square_set(m.from) | square_set(m.to);
+  own[p * C] ^= from_to;
+  own[0] ^= from_to;
   square_moves[m.from]++;
   square_moves[m.to]++;
   h ^= key_of(p, m.from);
@@ -47,11 +52,15 @@ void make(const Move& m) {
 
   if (m.ep_capture > 0) {
     board[m.ep_capture] = EMPTY;
+    opp[PAWN] ^= square_set(m.ep_capture);
+    opp[0] ^= square_set(m.ep_capture);
     pawn_count<O>()--;
     material<O>() -= material_value[PAWN];
     h ^= key_of(O * PAWN, m.ep_capture);
   } else if (m.captured != 0) {
     material<O>() -= material_value[m.captured];
+    opp[m.captured] ^= square_set(m.to);
+    opp[0] ^= square_set(m.to);
     h ^= key_of(O * m.captured, m.to);
     if (m.captured == PAWN)
       pawn_count<O>()--;
@@ -64,17 +73,25 @@ void make(const Move& m) {
 
   if (m.promotion != 0) {
     board[m.to] = C * m.promotion;
+    own[PAWN] ^= square_set(m.to);
+    own[m.promotion] ^= square_set(m.to);
     piece_count<C>()++;
     pawn_count<C>()--;
     material<C>() += material_value[m.promotion] - material_value[PAWN];
   } else if (m.castling == CASTLE_KING_SIDE) {
     board[m.to + 1] = EMPTY;
     board[m.to - 1] = C * ROOK;
+    const uint64_t rook = square_set(m.to + 1) | square_set(m.to - 1);
+    own[ROOK] ^= rook;
+    own[0] ^= rook;
     h ^= key_of(C * ROOK, m.to + 1) ^ key_of(C * ROOK, m.to - 1);
     castled<C>() = 1;
   } else if (m.castling == CASTLE_QUEEN_SIDE) {
     board[m.to - 2] = EMPTY;
     board[m.to + 1] = C * ROOK;
+    const uint64_t rook = square_set(m.to - 2) | square_set(m.to + 1);
+    own[ROOK] ^= rook;
+    own[0] ^= rook;
     h ^= key_of(C * ROOK, m.to - 2) ^ key_of(C * ROOK, m.to + 1);
     castled<C>() = 1;
   }
@@ -89,15 +106,24 @@ void make(const Move& m) {
 template <int C>
 void unmake(const UndoRec& r) {
   constexpr int O = -C;
+  uint64_t* own = men_of<C>();
+  uint64_t* opp = men_of<O>();
+  const uint64_t from_to = square_set(r.from) | square_set(r.to);
+  own[board[r.to] * C] ^= from_to;
+  own[0] ^= from_to;
   board[r.from] = board[r.to];
   board[r.to] = EMPTY;
 
   if (r.ep_capture > 0 && r.captured == PAWN) {
     board[r.ep_capture] = O * PAWN;
+    opp[PAWN] ^= square_set(r.ep_capture);
+    opp[0] ^= square_set(r.ep_capture);
     pawn_count<O>()++;
     material<O>() += material_value[PAWN];
   } else if (r.captured != 0) {
     board[r.to] = O * r.captured;
+    opp[r.captured] ^= square_set(r.to);
+    opp[0] ^= square_set(r.to);
     if (r.captured == PAWN)
       pawn_count<O>()++;
     else
@@ -112,14 +138,22 @@ void unmake(const UndoRec& r) {
     castled<C>() = 0;
     board[r.to + 1] = C * ROOK;
     board[r.to - 1] = EMPTY;
+    const uint64_t rook = square_set(r.to + 1) | square_set(r.to - 1);
+    own[ROOK] ^= rook;
+    own[0] ^= rook;
   } else if (r.castling == CASTLE_QUEEN_SIDE) {
     castled<C>() = 0;
     board[r.to - 2] = C * ROOK;
     board[r.to + 1] = EMPTY;
+    const uint64_t rook = square_set(r.to - 2) | square_set(r.to + 1);
+    own[ROOK] ^= rook;
+    own[0] ^= rook;
   }
 
   if (r.promotion != 0) {
     board[r.from] = C * PAWN;
+    own[r.promotion] ^= square_set(r.from);
+    own[PAWN] ^= square_set(r.from);
     pawn_count<C>()++;
     piece_count<C>()--;
     material<C>() += material_value[PAWN] - material_value[r.promotion];

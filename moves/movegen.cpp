@@ -1,5 +1,10 @@
 #include "moves/movegen.h"
 
+#ifdef ZQ_CHECKS
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 #include "core/colour_state.h"
 #include "core/position.h"
 #include "moves/attacks.h"
@@ -29,52 +34,83 @@ inline Move& append_unscored(int from, int to) {
   return m;
 }
 
-// The three ways a generator appends, with (Scored) or without ordering scores.
-template <bool Scored>
+// The three ways a generator appends, with (SCORED) or without (UNSCORED)
+// ordering scores, or counts the legal ones without appending (COUNTED).
+constexpr int UNSCORED = 0;
+constexpr int SCORED = 1;
+constexpr int COUNTED = 2;
+
+// The position a COUNTED generation runs on: set by count_leaf_moves.
+const LeafRules* leaf_rules = nullptr;
+uint64_t leaf_count = 0;
+
+// Whether the side to move (colour C, not in check) may play from to to: a
+// king step onto a square no enemy attacks once the king has left, a pinned
+// man along its line, any other man freely.
+template <int C>
+inline bool leaf_legal(int from, int to) {
+  const LeafRules& r = *leaf_rules;
+  if (from == r.king) {
+    board[from] = EMPTY;
+    const bool attacked = attacked_by<-C>(to);
+    board[from] = C * KING;
+    return !attacked;
+  }
+  if (!(r.pinned & square_set(from))) return true;
+  for (int k = 0; k < r.pins; k++)
+    if (r.pinned_sq[k] == from) return (r.pin_line[k] & square_set(to)) != 0;
+  return true;
+}
+
+template <int C, int Emit>
 inline void quiet(int from, int to) {
-  if constexpr (Scored) add_quiet_move(from, to);
-  else append_unscored(from, to);
+  if constexpr (Emit == SCORED) add_quiet_move(from, to);
+  else if constexpr (Emit == UNSCORED) append_unscored(from, to);
+  else leaf_count += leaf_legal<C>(from, to);
 }
-template <bool Scored>
+template <int C, int Emit>
 inline void capture(int from, int to) {
-  if constexpr (Scored) add_capture_move(from, to);
-  else append_unscored(from, to);
+  if constexpr (Emit == SCORED) add_capture_move(from, to);
+  else if constexpr (Emit == UNSCORED) append_unscored(from, to);
+  else leaf_count += leaf_legal<C>(from, to);
 }
-template <bool Scored>
+template <int C, int Emit>
 inline void promotions(int from, int to) {
-  if constexpr (Scored) {
+  if constexpr (Emit == SCORED) {
     add_promotion_moves(from, to);
-  } else {
+  } else if constexpr (Emit == UNSCORED) {
     static constexpr int kinds[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
     for (int k : kinds) append_unscored(from, to).promotion = k;
+  } else {
+    leaf_count += 4 * leaf_legal<C>(from, to);
   }
 }
 
 // Target rule: an empty square is a quiet move, an enemy man other than the
 // king a capture; own men, the enemy king and the border stop.
-template <int C, bool Scored>
+template <int C, int Emit>
 inline void target(int from, int to) {
   const int t = board[to];
   if (t == EMPTY)
-    quiet<Scored>(from, to);
+    quiet<C, Emit>(from, to);
   else if (capturable<C>(t))
-    capture<Scored>(from, to);
+    capture<C, Emit>(from, to);
 }
 
-template <int C, bool Scored>
+template <int C, int Emit>
 inline void slide(int from, const int* dirs, int n) {
   for (int i = 0; i < n; i++) {
     const int d = dirs[i];
     int to = from + d;
     while (board[to] == EMPTY) {
-      quiet<Scored>(from, to);
+      quiet<C, Emit>(from, to);
       to += d;
     }
-    if (capturable<C>(board[to])) capture<Scored>(from, to);
+    if (capturable<C>(board[to])) capture<C, Emit>(from, to);
   }
 }
 
-template <int C, bool Scored>
+template <int C, int Emit>
 void pawn_moves(int from) {
   const int ahead = from + C * 10;
   const bool promoting = C == WHITE ? from > 80 : from <= 38;
@@ -82,18 +118,18 @@ void pawn_moves(int from) {
   const int caps[2] = {from + C * 11, from + C * 9};
   if (board[ahead] == EMPTY) {
     if (!promoting) {
-      quiet<Scored>(from, ahead);
-      if (double_ok && board[ahead + C * 10] == EMPTY) quiet<Scored>(from, ahead + C * 10);
+      quiet<C, Emit>(from, ahead);
+      if (double_ok && board[ahead + C * 10] == EMPTY) quiet<C, Emit>(from, ahead + C * 10);
     } else {
-      promotions<Scored>(from, ahead);
+      promotions<C, Emit>(from, ahead);
     }
   }
   for (int to : caps) {
     if (capturable<C>(board[to])) {
       if (promoting)
-        promotions<Scored>(from, to);
+        promotions<C, Emit>(from, to);
       else
-        capture<Scored>(from, to);
+        capture<C, Emit>(from, to);
     }
   }
 }
@@ -116,7 +152,14 @@ void en_passant() {
   }
 }
 
-template <int C, bool Scored>
+// A castling is always appended: a count tests it by making it.
+template <int C, int Emit>
+inline void emit_castling(int from, int to) {
+  if constexpr (Emit == COUNTED) append_unscored(from, to);
+  else quiet<C, Emit>(from, to);
+}
+
+template <int C, int Emit>
 void castling(int king_from) {
   // The counters stand for the rights; the king and rook are also looked up,
   // since a set-up position may claim a right whose men stand elsewhere.
@@ -127,17 +170,17 @@ void castling(int king_from) {
   auto safe = [](int sq) { return C == WHITE ? !is_attacked(sq, BLACK) : !is_attacked_by_white(sq); };
   if (square_moves[rook_h] == 0 && board[rook_h] == C * ROOK && board[home + 1] == EMPTY &&
       board[home + 2] == EMPTY && safe(home) && safe(home + 1)) {
-    quiet<Scored>(home, home + 2);
+    emit_castling<C, Emit>(home, home + 2);
     move_list[move_top - 1].castling = CASTLE_KING_SIDE;
   }
   if (square_moves[rook_a] == 0 && board[rook_a] == C * ROOK && board[home - 1] == EMPTY &&
       board[home - 2] == EMPTY && board[home - 3] == EMPTY && safe(home) && safe(home - 1)) {
-    quiet<Scored>(home, home - 2);
+    emit_castling<C, Emit>(home, home - 2);
     move_list[move_top - 1].castling = CASTLE_QUEEN_SIDE;
   }
 }
 
-template <int C, bool Scored>
+template <int C, int Emit>
 void generate() {
   static constexpr int knight_jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
   static constexpr int bishop_dirs[4] = {9, -9, 11, -11};
@@ -145,56 +188,79 @@ void generate() {
   static constexpr int queen_dirs[8] = {9, -9, 11, -11, 1, -1, 10, -10};
   static constexpr int king_steps[8] = {1, -1, 9, -9, 10, -10, 11, -11};
 
-  const int count = pawn_count<C>() + piece_count<C>() + 1;
-  int found = 0;
   bool ep_done = ep_square == 0;
-  // White scans up from a1, Black down from h8; the scan ends with the last
-  // own man (or the last playing square, should the tallies ever be short).
-  for (int sq = C == WHITE ? A1 : H8; C == WHITE ? sq <= H8 : sq >= A1; sq += C) {
+  // White visits its men up from a1, Black down from h8.
+  for (uint64_t set = men_of<C>()[0]; set != 0;) {
+    const int sq = C == WHITE ? lowest_square(set) : highest_square(set);
+    set ^= square_set(sq);
     const int p = board[sq] * C;
-    if (p <= 0 || p > KING) continue;
     switch (p) {
       case PAWN:
-        pawn_moves<C, Scored>(sq);
+        pawn_moves<C, Emit>(sq);
         if (!ep_done) {
           en_passant<C>();
           ep_done = true;
         }
         break;
       case KNIGHT:
-        for (int d : knight_jumps) target<C, Scored>(sq, sq + d);
+        for (int d : knight_jumps) target<C, Emit>(sq, sq + d);
         break;
-      case BISHOP: slide<C, Scored>(sq, bishop_dirs, 4); break;
-      case ROOK: slide<C, Scored>(sq, rook_dirs, 4); break;
-      case QUEEN: slide<C, Scored>(sq, queen_dirs, 8); break;
+      case BISHOP: slide<C, Emit>(sq, bishop_dirs, 4); break;
+      case ROOK: slide<C, Emit>(sq, rook_dirs, 4); break;
+      case QUEEN: slide<C, Emit>(sq, queen_dirs, 8); break;
       case KING:
-        for (int d : king_steps) target<C, Scored>(sq, sq + d);
-        castling<C, Scored>(sq);
+        for (int d : king_steps) target<C, Emit>(sq, sq + d);
+        castling<C, Emit>(sq);
         break;
     }
-    if (++found >= count) break;
   }
 }
 
-template <bool Scored>
-void generate_at_ply() {
+template <int Emit>
+void generate_at_ply(int in_check) {
   move_top = move_start[ply];
   if (ply <= MAX_PLY) {
     generated_key[ply] = hash_key;
-    generated_in_check[ply] = to_move_in_check();
+    generated_in_check[ply] = in_check;
   }
   if (side == WHITE)
-    generate<WHITE, Scored>();
+    generate<WHITE, Emit>();
   else
-    generate<BLACK, Scored>();
+    generate<BLACK, Emit>();
   move_start[ply + 1] = move_top;
 }
 
 }  // namespace
 
-void generate_moves() { generate_at_ply<true>(); }
+void generate_moves() { generate_at_ply<SCORED>(to_move_in_check()); }
 
-void generate_moves_unscored() { generate_at_ply<false>(); }
+void generate_moves_in_check_known(int in_check) {
+#ifdef ZQ_CHECKS
+  if (in_check != to_move_in_check()) {
+    std::fprintf(stderr, "generate_moves_in_check_known: told %d\n", in_check);
+    std::abort();
+  }
+#endif
+  generate_at_ply<SCORED>(in_check);
+}
+
+void generate_moves_unscored() { generate_at_ply<UNSCORED>(to_move_in_check()); }
+
+uint64_t count_leaf_moves(const LeafRules& rules) {
+  move_top = move_start[ply];
+  if (ply <= MAX_PLY) {
+    generated_key[ply] = hash_key;
+    generated_in_check[ply] = 0;
+  }
+  leaf_rules = &rules;
+  leaf_count = 0;
+  if (side == WHITE)
+    generate<WHITE, COUNTED>();
+  else
+    generate<BLACK, COUNTED>();
+  move_start[ply + 1] = move_top;
+  return leaf_count;
+}
 
 int find_move(int from, int to, int promotion) {
   for (int i = move_start[ply]; i < move_start[ply + 1]; i++) {

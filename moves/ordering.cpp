@@ -12,6 +12,12 @@ namespace {
 
 inline bool same(const ShortMove& m, int from, int to) { return m.from == from && m.to == to; }
 
+// From and to as one word, so that a move is matched with one comparison.
+inline uint64_t pair_of(int from, int to) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(to)) << 32 | static_cast<uint32_t>(from);
+}
+inline uint64_t pair_of(const ShortMove& m) { return pair_of(m.from, m.to); }
+
 inline Move& append(int from, int to, int captured, int score) {
   Move& m = move_list[move_top++];
   m.from = from;
@@ -25,10 +31,11 @@ inline Move& append(int from, int to, int captured, int score) {
 }
 
 int quiet_score(int from, int to) {
-  if (same(hash_move, from, to)) return SCORE_HASH_MOVE;
-  if (same(killer1[ply], from, to)) return SCORE_KILLER1;
-  if (same(killer2[ply], from, to)) return SCORE_KILLER2;
-  if (same(killer3[ply], from, to)) return SCORE_KILLER3;
+  const uint64_t move = pair_of(from, to);
+  if (move == pair_of(hash_move)) return SCORE_HASH_MOVE;
+  if (move == pair_of(killer1[ply])) return SCORE_KILLER1;
+  if (move == pair_of(killer2[ply])) return SCORE_KILLER2;
+  if (move == pair_of(killer3[ply])) return SCORE_KILLER3;
   return history[side + 1][from][to];
 }
 

@@ -6,6 +6,7 @@
 #include "core/colour_state.h"
 #include "core/position.h"
 #include "moves/ordering.h"
+#include "moves/ray_sets.h"
 
 namespace zq {
 
@@ -18,6 +19,10 @@ constexpr int rook_dirs[4] = {1, -1, -10, 10};
 constexpr int bishop_dirs[4] = {9, -9, -11, 11};
 constexpr int queen_dirs[8] = {1, -1, 9, -9, -10, 10, -11, 11};
 constexpr int knight_jumps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
+// Index in ray_dirs of each direction of the three lists above.
+constexpr int rook_rays[4] = {4, 5, 7, 6};
+constexpr int bishop_rays[4] = {0, 1, 3, 2};
+constexpr int queen_rays[8] = {4, 5, 0, 1, 7, 6, 3, 2};
 
 // An enemy man of colour C's opponent, the king left out: in a legal
 // position it is never capturable.
@@ -31,9 +36,12 @@ inline void capture(int from, int to) {
   if (enemy<C>(board[to])) add_quiescence_capture(from, to);
 }
 
+// A ray with no enemy man on it ends on no capture and is not walked.
 template <int C>
-void slider_captures(int from, const int* dirs, int n) {
+void slider_captures(int from, const int* dirs, const int* ray_index, int n, uint64_t enemies) {
+  const int b = square_bit(from);
   for (int i = 0; i < n; i++) {
+    if (!(enemies & ray_sets.ray[ray_index[i]][b])) continue;
     int to = from + dirs[i];
     while (board[to] == EMPTY) to += dirs[i];
     capture<C>(from, to);
@@ -64,30 +72,29 @@ void pawn_captures(int from) {
 }
 
 // Captures and queen promotions of colour C, visiting its men from its own
-// back rank on and stopping after the last of them.
+// back rank on.
 template <int C>
 void generate_captures() {
-  int left = piece_count<C>() + pawn_count<C>() + 1;
-  const int first = C == WHITE ? 21 : 98;
-  const int last = C == WHITE ? 98 : 21;
-  for (int sq = first; left > 0; sq += C) {
-    const int code = board[sq] * C;
-    if (code > 0 && code <= KING) {
-      left--;
-      switch (code) {
-        case PAWN: pawn_captures<C>(sq); break;
-        case KNIGHT:
+  // The enemy men a capture may take: the king never is.
+  const uint64_t* them = men_of<-C>();
+  const uint64_t enemies = them[0] & ~them[KING];
+  for (uint64_t set = men_of<C>()[0]; set != 0;) {
+    const int sq = C == WHITE ? lowest_square(set) : highest_square(set);
+    set ^= square_set(sq);
+    switch (board[sq] * C) {
+      case PAWN: pawn_captures<C>(sq); break;
+      case KNIGHT:
+        if (enemies & ray_sets.knight[square_bit(sq)])
           for (int d : knight_jumps) capture<C>(sq, sq + d);
-          break;
-        case BISHOP: slider_captures<C>(sq, bishop_dirs, 4); break;
-        case ROOK: slider_captures<C>(sq, rook_dirs, 4); break;
-        case QUEEN: slider_captures<C>(sq, queen_dirs, 8); break;
-        case KING:
+        break;
+      case BISHOP: slider_captures<C>(sq, bishop_dirs, bishop_rays, 4, enemies); break;
+      case ROOK: slider_captures<C>(sq, rook_dirs, rook_rays, 4, enemies); break;
+      case QUEEN: slider_captures<C>(sq, queen_dirs, queen_rays, 8, enemies); break;
+      case KING:
+        if (enemies & ray_sets.king[square_bit(sq)])
           for (int d : queen_dirs) capture<C>(sq, sq + d);
-          break;
-      }
+        break;
     }
-    if (sq == last) break;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/piece_code.h"
 #include "core/position.h"
+#include "moves/ray_sets.h"
 
 namespace zq {
 
@@ -43,32 +44,49 @@ inline int value_of(int code) {
   return k == KING ? KING_AS_ATTACKER : piece_value[k];
 }
 
+// The sets may still hold the man lifted off from (the board says it is
+// gone): they only spare the rays and jumps where no man of a fitting kind
+// stands, and the board decides the rest.
 void collect(AttackerList* lists, int t) {
   if (board[t - 9] == PAWN) append(lists[0], FIXED, 0, t - 9);
   if (board[t - 11] == PAWN) append(lists[0], FIXED, 0, t - 11);
   if (board[t + 9] == -PAWN) append(lists[1], FIXED, 0, t + 9);
   if (board[t + 11] == -PAWN) append(lists[1], FIXED, 0, t + 11);
 
-  static constexpr int jumps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
-  for (int d : jumps) {
-    const int c = board[t + d];
-    if (c == KNIGHT || c == -KNIGHT) append(list_of(lists, c), FIXED, 0, t + d);
+  const int b = square_bit(t);
+  if ((men[0][KNIGHT] | men[1][KNIGHT]) & ray_sets.knight[b]) {
+    static constexpr int jumps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
+    for (int d : jumps) {
+      const int c = board[t + d];
+      if (c == KNIGHT || c == -KNIGHT) append(list_of(lists, c), FIXED, 0, t + d);
+    }
   }
 
-  static constexpr int diagonals[4] = {9, -9, -11, 11};
-  for (int d : diagonals) {
-    int s = t + d;
-    while (board[s] == EMPTY) s += d;
-    const int k = kind_of(board[s]);
-    if (board[s] != OFFBOARD && (k == BISHOP || k == QUEEN)) append(list_of(lists, board[s]), DIAGONAL, d, s);
+  const uint64_t queens = men[0][QUEEN] | men[1][QUEEN];
+  const uint64_t diagonal = men[0][BISHOP] | men[1][BISHOP] | queens;
+  if (diagonal & ray_sets.diagonal[b]) {
+    static constexpr int diagonals[4] = {0, 1, 3, 2};  // 9, -9, -11, 11
+    for (int i : diagonals) {
+      if (!(diagonal & ray_sets.ray[i][b])) continue;
+      const int d = ray_dirs[i];
+      int s = t + d;
+      while (board[s] == EMPTY) s += d;
+      const int k = kind_of(board[s]);
+      if (board[s] != OFFBOARD && (k == BISHOP || k == QUEEN)) append(list_of(lists, board[s]), DIAGONAL, d, s);
+    }
   }
 
-  static constexpr int lines[4] = {1, -1, -10, 10};
-  for (int d : lines) {
-    int s = t + d;
-    while (board[s] == EMPTY) s += d;
-    const int k = kind_of(board[s]);
-    if (board[s] != OFFBOARD && (k == ROOK || k == QUEEN)) append(list_of(lists, board[s]), STRAIGHT, d, s);
+  const uint64_t straight = men[0][ROOK] | men[1][ROOK] | queens;
+  if (straight & ray_sets.straight[b]) {
+    static constexpr int lines[4] = {4, 5, 7, 6};  // 1, -1, -10, 10
+    for (int i : lines) {
+      if (!(straight & ray_sets.ray[i][b])) continue;
+      const int d = ray_dirs[i];
+      int s = t + d;
+      while (board[s] == EMPTY) s += d;
+      const int k = kind_of(board[s]);
+      if (board[s] != OFFBOARD && (k == ROOK || k == QUEEN)) append(list_of(lists, board[s]), STRAIGHT, d, s);
+    }
   }
 
   static constexpr int steps[8] = {1, -1, 9, -9, -10, 10, -11, 11};

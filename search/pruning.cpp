@@ -129,6 +129,7 @@ int advanced_pawn(int to) {
 // below shares this node's move-list segment, killers and table slots.
 int null_move_search(int alpha, int beta, int reduced_depth) {
   make_null_move();
+  if (reduced_depth > 1) tt_prefetch(hash_key);
   const int v = search(-beta, -alpha, reduced_depth, 0, 0);
   unmake_null_move();
   return v;
@@ -230,7 +231,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
     int r = eval >= eval_two_back ? beta + 250 : beta + 300;
     if (r > PROBCUT_BETA_CAP) r = PROBCUT_BETA_CAP;
     hash_move = ns.node_hash;
-    generate_moves();
+    generate_moves_in_check_known(0);
     int tried = 0;
     for (;;) {
       const int index = pick_move();
@@ -273,7 +274,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
       *score = 0;
       return 1;
     }
-    const TTEntry& e = tt[hash_key % tt_entries];
+    const TTEntry& e = tt[tt_slot(hash_key)];
     ns.node_hash = ShortMove{0, 0, 0, 0};
     if (e.key == hash_key) {
       ns.node_hash.from = e.move.from;

@@ -56,13 +56,14 @@ int quiesce(int alpha, int beta, int qdepth) {
   move_top = move_start[ply];
   generate_quiescence_moves();
   move_start[ply + 1] = move_top;
+  start_picking();
 
   // Delta pruning needs pieces and pawns on both sides: in thinner endings
   // a small capture can decide the game beyond its material value.
   const bool delta_ok = white_pieces > 0 && black_pieces > 0 && white_pawns > 0 && black_pawns > 0;
 
   for (;;) {
-    const int index = pick_move();
+    const int index = pick_next();
     if (index < 0) return best;
     const Move& m = move_list[index];
     if (m.promotion == 0) {

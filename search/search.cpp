@@ -17,6 +17,10 @@
 namespace zq {
 
 int current_move_score = 0;
+uint64_t pick_keys[MOVE_LIST_SIZE + MOVE_LIST_SLACK];
+int pick_round[MAX_PLY + 1];
+int pick_next_key[MAX_PLY + 1];
+int pick_last_key[MAX_PLY + 1];
 
 namespace {
 
@@ -36,19 +40,68 @@ void raise_history(int from, int to, int bonus) {
 }
 
 int pick_move() {
+  // The first greatest score wins, as the selects below keep an earlier
+  // move on a tie; they also spare the loop a branch that follows the data.
   int best = -1;
   int best_score = SCORE_PICKED;
-  for (int i = move_start[ply]; i < move_start[ply + 1]; i++) {
-    if (move_list[i].score > best_score) {
-      best_score = move_list[i].score;
-      best = i;
-    }
+  const Move* const list = move_list;
+  for (int i = move_start[ply], end = move_start[ply + 1]; i < end; i++) {
+    const int score = list[i].score;
+    const bool better = score > best_score;
+    best = better ? i : best;
+    best_score = better ? score : best_score;
   }
   if (best >= 0) {
     current_move_score = best_score;
     move_list[best].score = SCORE_PICKED;
   }
   return best;
+}
+
+namespace {
+
+// Sorts the moves of the ply that pick_move would still take (score above
+// SCORE_PICKED) by falling score and, on ties, rising index: the order in
+// which repeated pick_move calls would return them.
+void sort_remaining() {
+  const int first = move_start[ply], end = move_start[ply + 1];
+  int n = first;
+  for (int i = first; i < end; i++) {
+    const int score = move_list[i].score;
+    if (score <= SCORE_PICKED) continue;
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(score) ^ 0x80000000u) << 32) |
+                         (0xffffffffu - static_cast<uint32_t>(i));
+    // Insertion, greatest key first: the lists are short.
+    int j = n++;
+    while (j > first && pick_keys[j - 1] < key) {
+      pick_keys[j] = pick_keys[j - 1];
+      j--;
+    }
+    pick_keys[j] = key;
+  }
+  pick_next_key[ply] = first;
+  pick_last_key[ply] = n;
+}
+
+}  // namespace
+
+int pick_next() {
+  int& round = pick_round[ply];
+  if (round == 0) {
+    // Most nodes end after their first move: one scan finds it.
+    round = 1;
+    return pick_move();
+  }
+  if (round == 1) {
+    sort_remaining();
+    round = 2;
+  }
+  if (pick_next_key[ply] == pick_last_key[ply]) return -1;
+  const uint64_t key = pick_keys[pick_next_key[ply]++];
+  const int index = static_cast<int>(0xffffffffu - static_cast<uint32_t>(key));
+  current_move_score = static_cast<int>(static_cast<uint32_t>(key >> 32) ^ 0x80000000u);
+  move_list[index].score = SCORE_PICKED;
+  return index;
 }
 
 int is_repetition() {
@@ -128,11 +181,13 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   const int history_bonus = (depth / ONE_PLY) * (depth / ONE_PLY);
 
   hash_move = ns.node_hash;
-  generate_moves();
+  generate_moves_in_check_known(in_check);
+  start_picking();
   for (;;) {
-    const int index = pick_move();
+    const int index = pick_next();
     if (index < 0) break;
     make_move(index);
+    if (depth > ONE_PLY + 1) tt_prefetch(hash_key);  // the child probes the table too
     if (!move_was_legal()) {
       unmake_move();
       continue;

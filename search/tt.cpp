@@ -1,6 +1,7 @@
 #include "search/tt.h"
 
-#include <cstdlib>
+#include <sys/mman.h>
+
 #include <cstring>
 
 #include "core/position.h"
@@ -10,16 +11,59 @@ namespace zq {
 
 TTEntry* tt = nullptr;
 uint64_t tt_entries = 0;
+uint64_t tt_reciprocal[2] = {0, 0};
 int tt_age = 0;
 bool tt_dirty = false;
 uint64_t stat_hash_probes = 0;
 uint64_t stat_hash_hits = 0;
 
+namespace {
+
+constexpr size_t HUGE_PAGE = size_t{2} << 20;
+
+size_t mapped_bytes = 0;  // length of the mapping that holds tt, 0 when none
+void* mapping = nullptr;  // start of that mapping
+
+// The reciprocal of tt_entries for tt_slot.
+void set_reciprocal() {
+  __extension__ typedef unsigned __int128 u128;
+  const u128 m = ~static_cast<u128>(0) / tt_entries + 1;
+  tt_reciprocal[0] = static_cast<uint64_t>(m);
+  tt_reciprocal[1] = static_cast<uint64_t>(m >> 64);
+}
+
+// A zeroed table of entries slots on its own mapping, aligned to a huge page
+// and offered to the kernel for huge pages: the probes land all over the
+// table, and huge pages spare most of their address-translation misses.
+TTEntry* map_table(uint64_t entries, void** start, size_t* length) {
+  const size_t bytes = entries * sizeof(TTEntry);
+  const size_t len = bytes + HUGE_PAGE;
+  void* p = mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  const uintptr_t aligned = (reinterpret_cast<uintptr_t>(p) + HUGE_PAGE - 1) & ~(uintptr_t{HUGE_PAGE} - 1);
+#ifdef MADV_HUGEPAGE
+  madvise(reinterpret_cast<void*>(aligned), (bytes + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1), MADV_HUGEPAGE);
+#endif
+  *start = p;
+  *length = len;
+  return reinterpret_cast<TTEntry*>(aligned);
+}
+
+void unmap_table() {
+  if (mapping) munmap(mapping, mapped_bytes);
+  mapping = nullptr;
+  mapped_bytes = 0;
+}
+
+}  // namespace
+
 bool allocate_tt() {
   // The size stays as configured once set (the UCI "Hash" option, the fuzz
   // targets); the first start takes the default.
   if (tt_entries == 0) tt_entries = TT_DEFAULT_ENTRIES;
-  tt = static_cast<TTEntry*>(std::calloc(tt_entries, sizeof(TTEntry)));
+  set_reciprocal();
+  unmap_table();
+  tt = map_table(tt_entries, &mapping, &mapped_bytes);
   tt_dirty = false;
   tt_age = 0;
   return tt != nullptr;
@@ -34,25 +78,30 @@ void clear_tt() {
 }
 
 bool resize_tt(uint64_t entries) {
-  TTEntry* fresh = static_cast<TTEntry*>(std::calloc(entries, sizeof(TTEntry)));
+  void* start = nullptr;
+  size_t length = 0;
+  TTEntry* fresh = map_table(entries, &start, &length);
   if (!fresh) return false;
-  std::free(tt);
+  unmap_table();
+  mapping = start;
+  mapped_bytes = length;
   tt = fresh;
   tt_entries = entries;
+  set_reciprocal();
   tt_dirty = false;
   tt_age = 0;
   return true;
 }
 
 void free_tt() {
-  std::free(tt);
+  unmap_table();
   tt = nullptr;
 }
 
 int tt_probe(int depth, int* score, int beta, unsigned char* null_ok) {
   stat_hash_probes++;
   hash_move = ShortMove{0, 0, 0, 0};
-  const TTEntry& e = tt[hash_key % tt_entries];
+  const TTEntry& e = tt[tt_slot(hash_key)];
   if (e.key != hash_key) return TT_MISS;
   hash_move.from = e.move.from;
   hash_move.to = e.move.to;
@@ -71,7 +120,7 @@ int tt_probe(int depth, int* score, int beta, unsigned char* null_ok) {
 }
 
 void tt_store(int depth, int score, int flag, int from, int to) {
-  TTEntry& e = tt[hash_key % tt_entries];
+  TTEntry& e = tt[tt_slot(hash_key)];
   if (e.age == tt_age && e.depth > depth) return;
   if (score > MATE_BOUND)
     score += ply;

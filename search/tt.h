@@ -26,10 +26,27 @@ constexpr uint64_t TT_DEFAULT_ENTRIES = 6710886;  // 256 MiB of 40-byte entries
 
 extern TTEntry* tt;               // the table, tt_entries slots, allocated by allocate_tt
 extern uint64_t tt_entries;       // number of slots
+extern uint64_t tt_reciprocal[2]; // low and high word of 2^128 / tt_entries rounded up, for tt_slot
 extern int tt_age;                // generation: raised by every think, 0 when zeroed
 extern bool tt_dirty;             // false while every slot is known to be zero
 extern uint64_t stat_hash_probes; // "Hash_prob": probes made this think
 extern uint64_t stat_hash_hits;   // "Hash_exito": probes that matched deep enough
+
+// Slot of a key: key % tt_entries, computed with a multiplication by the
+// stored reciprocal (exact for every 64-bit key) instead of a division.
+inline uint64_t tt_slot(uint64_t key) {
+  __extension__ typedef unsigned __int128 u128;
+  const u128 m = (static_cast<u128>(tt_reciprocal[1]) << 64) | tt_reciprocal[0];
+  const u128 low = m * key;  // the fraction key / tt_entries, 128 bits
+  const u128 n = tt_entries;
+  // High 128 bits of low * n, of which only the low word can be set.
+  const u128 hi = (static_cast<u128>(static_cast<uint64_t>(low >> 64)) * n) +
+                  ((static_cast<u128>(static_cast<uint64_t>(low)) * n) >> 64);
+  return static_cast<uint64_t>(hi >> 64);
+}
+
+// Asks the cache for the slot of key ahead of its probe.
+inline void tt_prefetch(uint64_t key) { __builtin_prefetch(&tt[tt_slot(key)]); }
 
 // Allocates a zeroed table of tt_entries slots (the default count when none
 // is set yet) and resets tt_age. Returns false when memory fails.

@@ -16,6 +16,22 @@ class Table : public EngineTest {
   static uint64_t key_b() { return key_a + tt_entries; }
 };
 
+TEST(TableSlot, ReciprocalGivesTheRemainder) {
+  const uint64_t saved_entries = tt_entries;
+  const uint64_t counts[] = {1, 3, 4096, 1000003, 6710886};
+  const uint64_t keys[] = {0, 1, 6710885, 6710886, 0x9e3779b97f4a7c15u, 0xffffffffffffffffu, 0x8000000000000000u};
+  for (uint64_t n : counts) {
+    ASSERT_TRUE(resize_tt(n));
+    for (uint64_t k : keys) EXPECT_EQ(tt_slot(k), k % n) << k << " mod " << n;
+    uint64_t x = 88172645463325252u;
+    for (int i = 0; i < 10000; i++) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      ASSERT_EQ(tt_slot(x), x % n) << x << " mod " << n;
+    }
+  }
+  ASSERT_TRUE(resize_tt(saved_entries));
+}
+
 TEST_F(Table, ReplacementSparesLongerSearchesOfThisThinkOnly) {
   struct Case {
     int stored_age;     // age of the entry already in the slot
