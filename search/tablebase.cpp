@@ -247,9 +247,9 @@ bool probe_tablebase(int* score, bool soft) {
 
 int tablebase_root_slot(int m, int* score) {
   if (tablebase_men == 0) return -1;
-  const int men = white_pawns + black_pawns + white_pieces + black_pieces + 2;
+  const int on_board = white_pawns + black_pawns + white_pieces + black_pieces + 2;
   int root_score = 0;
-  if (men > tablebase_men || !probe_tablebase(&root_score, false)) return -1;
+  if (on_board > tablebase_men || !probe_tablebase(&root_score, false)) return -1;
   int best = -1, best_value = -INFINITE_SCORE;
   for (int i = 0; i < m; i++) {
     if (move_list[i].score == SCORE_PICKED) continue;
