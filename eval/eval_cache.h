@@ -42,6 +42,11 @@ inline EvalCacheEntry* eval_cache_slot() {
   return &eval_cache[(n & (n - 1)) == 0 ? hash_key & (n - 1) : hash_key % n];
 }
 
+// Asks the memory for the slot of the current position ahead of its probe.
+inline void eval_cache_prefetch() {
+  if (eval_cache) __builtin_prefetch(eval_cache_slot());
+}
+
 // The cached score of the position, or EVAL_CACHE_EMPTY.
 inline int probe_eval_cache() {
   const EvalCacheEntry* e = eval_cache_slot();

@@ -4,6 +4,7 @@
 // extensions or checks.
 #include "core/piece_code.h"
 #include "core/position.h"
+#include "eval/eval_cache.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
@@ -72,6 +73,7 @@ int quiesce(int alpha, int beta, int qdepth) {
       if (losing_capture(m)) continue;
     }
     make_move(index);
+    eval_cache_prefetch();  // the child stands pat on its evaluation first
     if (!move_was_legal()) {
       unmake_move();
       continue;

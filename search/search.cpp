@@ -3,6 +3,7 @@
 #include "search/search.h"
 
 #include "core/position.h"
+#include "eval/eval_cache.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
@@ -188,6 +189,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
     if (index < 0) break;
     make_move(index);
     if (depth > ONE_PLY + 1) tt_prefetch(hash_key);  // the child probes the table too
+    eval_cache_prefetch();                            // and nearly every child evaluates
     if (!move_was_legal()) {
       unmake_move();
       continue;
