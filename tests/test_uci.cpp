@@ -8,42 +8,15 @@
 #include <vector>
 
 #include "tests/session.h"
+#include "tests/test_uci_session.h"
 
 namespace {
 
 using zq_test::Session;
 
-long long now_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+using zq_test::Uci;
 
-// A session past the handshake.
-struct Uci {
-  Session s{Session::PIPES};
-  Uci() {
-    s.send("uci");
-    EXPECT_TRUE(s.wait_for("uciok"));
-    s.mark();
-  }
-  // Sends a line and waits for the next bestmove; returns its line.
-  std::string bestmove_after(const std::string& line, int timeout_ms = 20000) {
-    s.mark();
-    s.send(line);
-    EXPECT_TRUE(s.wait_for("bestmove", timeout_ms)) << line;
-    s.wait_for("\n", 1000);
-    std::string out = s.since_mark();
-    size_t at = out.find("bestmove");
-    size_t end = out.find('\n', at);
-    return out.substr(at, end - at);
-  }
-  int count(const std::string& needle) {
-    std::string out = s.since_mark();
-    int n = 0;
-    for (size_t at = out.find(needle); at != std::string::npos; at = out.find(needle, at + 1)) n++;
-    return n;
-  }
-};
+long long now_ms() { return zq_test::uci_clock_ms(); }
 
 TEST(Uci, HandshakeNamesTheEngineAndItsOptions) {
   Session s(Session::PIPES);

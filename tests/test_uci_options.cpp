@@ -9,33 +9,15 @@
 #include <vector>
 
 #include "tests/session.h"
+#include "tests/test_uci_session.h"
 
 namespace {
 
 using zq_test::Session;
 
-long long now_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+using zq_test::Uci;
 
-struct Uci {
-  Session s{Session::PIPES};
-  Uci() {
-    s.send("uci");
-    EXPECT_TRUE(s.wait_for("uciok"));
-    s.mark();
-  }
-  void set(const std::string& name, const std::string& value) { s.send("setoption name " + name + " value " + value); }
-  // Output of a "go" line up to and with its bestmove line.
-  std::string search(const std::string& go, int timeout_ms = 60000) {
-    s.mark();
-    s.send(go);
-    EXPECT_TRUE(s.wait_for("bestmove", timeout_ms)) << go;
-    s.wait_for("\n", 1000);
-    return s.since_mark();
-  }
-};
+long long now_ms() { return zq_test::uci_clock_ms(); }
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
