@@ -88,16 +88,16 @@ const int lmr_reduction[LMR_ROWS][LMR_COLUMNS] = {
      5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
 };
 
-int static_eval[STATIC_EVAL_LEAD + MAX_PLY];
+__thread int static_eval[STATIC_EVAL_LEAD + MAX_PLY];
 
-uint64_t stat_razoring = 0;
-uint64_t stat_static_null = 0;
-uint64_t stat_futility = 0;
-uint64_t stat_lmr = 0;
-uint64_t stat_extensions = 0;
-uint64_t stat_check_ext = 0;
-uint64_t stat_null_tries = 0;
-uint64_t stat_null_cutoffs = 0;
+__thread uint64_t stat_razoring = 0;
+__thread uint64_t stat_static_null = 0;
+__thread uint64_t stat_futility = 0;
+__thread uint64_t stat_lmr = 0;
+__thread uint64_t stat_extensions = 0;
+__thread uint64_t stat_check_ext = 0;
+__thread uint64_t stat_null_tries = 0;
+__thread uint64_t stat_null_cutoffs = 0;
 
 namespace {
 

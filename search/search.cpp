@@ -15,7 +15,7 @@
 
 namespace zq {
 
-int current_move_score = 0;
+__thread int current_move_score = 0;
 
 namespace {
 

@@ -15,7 +15,7 @@ constexpr int POLL_INTERVAL = 8192;    // nodes between two looks at the clock a
 #endif
 constexpr int MAX_SEARCH_PLY = MAX_PLY - 1;  // deepest ply that still searches moves
 
-extern int current_move_score;  // ordering score of the move most recently picked by a move loop
+extern __thread int current_move_score;  // ordering score of the move most recently picked by a move loop
 
 // Fail-soft alpha-beta search of the current position, depth in half plies.
 // allow_null 0 forbids the null move and the static null-move test here;

@@ -18,11 +18,11 @@
 
 namespace zq {
 
-int stop_search = 0;
-uint64_t nodes = 0;
+__thread int stop_search = 0;
+__thread uint64_t nodes = 0;
 int64_t search_start_ms = 0;
 int64_t deadline_ms = 0;
-int current_iteration = 0;
+__thread int current_iteration = 0;
 int search_depth_cap = 0;
 int search_time_cap_ms = 0;
 int first_root_move = 0;

@@ -12,8 +12,8 @@ TTEntry* tt = nullptr;
 uint64_t tt_entries = 0;
 int tt_age = 0;
 bool tt_dirty = false;
-uint64_t stat_hash_probes = 0;
-uint64_t stat_hash_hits = 0;
+__thread uint64_t stat_hash_probes = 0;
+__thread uint64_t stat_hash_hits = 0;
 
 bool allocate_tt() {
   // The size stays as configured once set (the UCI "Hash" option, the fuzz

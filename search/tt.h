@@ -28,8 +28,8 @@ extern TTEntry* tt;               // the table, tt_entries slots, allocated by a
 extern uint64_t tt_entries;       // number of slots
 extern int tt_age;                // generation: raised by every think, 0 when zeroed
 extern bool tt_dirty;             // false while every slot is known to be zero
-extern uint64_t stat_hash_probes; // "Hash_prob": probes made this think
-extern uint64_t stat_hash_hits;   // "Hash_exito": probes that matched deep enough
+extern __thread uint64_t stat_hash_probes; // "Hash_prob": probes made this think
+extern __thread uint64_t stat_hash_hits;   // "Hash_exito": probes that matched deep enough
 
 // Allocates a zeroed table of tt_entries slots (the default count when none
 // is set yet) and resets tt_age. Returns false when memory fails.
