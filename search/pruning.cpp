@@ -273,12 +273,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
       *score = 0;
       return 1;
     }
-    const TTEntry& e = tt[hash_key % tt_entries];
-    ns.node_hash = ShortMove{0, 0, 0, 0};
-    if (e.key == hash_key) {
-      ns.node_hash.from = e.move.from;
-      ns.node_hash.to = e.move.to;
-    }
+    ns.node_hash = tt_move();
   }
 
   // 7. Futility: at a shallow non-PV node whose evaluation plus a margin
