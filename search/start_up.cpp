@@ -9,6 +9,7 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "eval/eval_cache.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace zq {
@@ -25,6 +26,7 @@ void init_engine() {
 }
 
 void free_tables() {
+  stop_helpers();
   free_tt();
   free_eval_cache();
 }
@@ -32,6 +34,7 @@ void free_tables() {
 void clear_hash_tables() {
   clear_tt();
   clear_eval_cache();
+  clear_helper_caches();
 }
 
 int parse_fen(const char* text, bool keep_tables) {

@@ -13,6 +13,7 @@
 #include "search/report.h"
 #include "search/root.h"
 #include "search/search.h"
+#include "search/threads.h"
 #include "search/time_budget.h"
 #include "search/tt.h"
 
@@ -267,7 +268,9 @@ ThinkResult think_once() {
     result.from_book = true;
   } else {
     first_legal_to_front(m);
+    start_helpers(m, depth_limit);
     alpha = iterate(m, legal, depth_limit);
+    stop_helpers();
   }
   restore_best_line();
 
@@ -293,6 +296,7 @@ ThinkResult think() {
 }
 
 int poll_interrupt() {
+  if (thread_index != 0) return helper_poll();
   if (bench_mode) return 0;
   const int64_t now = now_ms();
   if (think_hooks.poll && think_hooks.poll(now < deadline_ms)) return 1;

@@ -20,6 +20,7 @@
 #include "search/clock.h"
 #include "search/memory.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/time_budget.h"
 #include "search/tt.h"
 #include "ui/clock.h"
@@ -39,8 +40,6 @@ namespace {
 
 constexpr size_t LINE_SIZE = 16384;   // a "position" line holds a game up to the record limit
 constexpr int PENDING_LINES = 16;     // lines kept while a search runs
-constexpr int HASH_DEFAULT_MB = 256;
-constexpr int HASH_MAX_MB = 4096;
 constexpr size_t PV_TEXT = 8 * (MAX_PLY + 2);  // " pv" and a key text per move of a line
 constexpr long long MAX_CLOCK_CS = 200000000;  // larger clocks count as this many centiseconds
 
@@ -117,6 +116,7 @@ void print_options() {
   say("id name Zanquira II 2023");
   say("id author the Zanquira II developers");
   std::printf("option name Hash type spin default %d min 1 max %d\n", HASH_DEFAULT_MB, HASH_MAX_MB);
+  std::printf("option name Threads type spin default 1 min 1 max %d\n", MAX_THREADS);
   say("option name Ponder type check default false");
   say("option name Clear Hash type button");
   say("uciok");
@@ -154,6 +154,12 @@ void setoption(const char* args) {
       say("info string Hash needs a number of megabytes");
     else
       set_hash(mb);
+  } else if (is(id, "threads")) {
+    const long long count = read_count(&v);
+    if (count < 0)
+      say("info string Threads needs a number of threads");
+    else
+      set_threads(count > MAX_THREADS ? MAX_THREADS : static_cast<int>(count));
   } else if (is(id, "clear hash")) {
     tt_dirty = eval_cache_dirty = true;
     clear_hash_tables();
@@ -412,7 +418,7 @@ int uci_poll(bool) {
       std::snprintf(pending[pending_count++], LINE_SIZE, "%s", line);
     }
   }
-  if (uci_node_limit && nodes >= uci_node_limit) return 1;
+  if (uci_node_limit && total_nodes() >= uci_node_limit) return 1;
   if (uci_hard_deadline && now_ms() >= deadline_ms) return 1;
   return 0;
 }
@@ -453,8 +459,8 @@ void info_line(int depth, int score) {
   else
     std::printf("score cp %d", score);
   const unsigned long long ms = elapsed > 0 ? static_cast<unsigned long long>(elapsed) : 0;
-  std::printf(" time %llu nodes %llu nps %llu", ms, static_cast<unsigned long long>(nodes),
-              static_cast<unsigned long long>(nodes) * 1000ULL / (ms > 0 ? ms : 1));
+  const unsigned long long all = total_nodes();
+  std::printf(" time %llu nodes %llu nps %llu", ms, all, all * 1000ULL / (ms > 0 ? ms : 1));
   pv_text(last_pv, sizeof last_pv);
   std::printf("%s\n", last_pv);
   std::fflush(stdout);
