@@ -15,6 +15,7 @@
 namespace zq {
 
 void init_engine() {
+  wait_helpers();
   init_game_state();
   const bool tt_ok = allocate_tt();
   const bool cache_ok = allocate_eval_cache();
@@ -27,11 +28,13 @@ void init_engine() {
 
 void free_tables() {
   stop_helpers();
+  wait_helpers();
   free_tt();
   free_eval_cache();
 }
 
 void clear_hash_tables() {
+  wait_helpers();
   clear_tt();
   clear_eval_cache();
   clear_helper_caches();

@@ -290,6 +290,7 @@ ThinkResult think_once() {
 }  // namespace
 
 ThinkResult think() {
+  wait_helpers();
   const ThinkResult result = think_once();
   if (!bench_mode && think_hooks.final_report) think_hooks.final_report(result);
   return result;

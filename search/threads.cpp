@@ -50,6 +50,7 @@ struct Helper {
   std::thread thread;
   alignas(64) std::atomic<uint64_t> nodes{0};  // published node count of this think
   bool clear_cache = false;                    // under the lock: zero the cache before the next search
+  uint64_t seen = 0;                           // under the lock: the last search it took part in
 };
 
 std::vector<std::unique_ptr<Helper>> helpers;  // helper k - 1 is thread k
@@ -139,14 +140,13 @@ void helper_main(Helper* self) {
   own_nodes = &self->nodes;
   eval_cache_entries = HELPER_EVAL_CACHE_ENTRIES;
   if (!allocate_eval_cache()) eval_cache_entries = 0;  // no cache: slower, not wrong
-  uint64_t seen = 0;
   for (;;) {
     int m = 0, depth_limit = 0;
     {
       std::unique_lock<std::mutex> guard(lock);
-      wake.wait(guard, [&] { return ending || generation != seen; });
+      wake.wait(guard, [&] { return ending || generation != self->seen; });
       if (ending) break;
-      seen = generation;
+      self->seen = generation;
       if (self->clear_cache) clear_eval_cache();
       self->clear_cache = false;
       take_root();
@@ -177,6 +177,7 @@ int set_threads(int count) {
     helpers.emplace_back(new Helper);
     Helper* h = helpers.back().get();
     h->index = k;
+    h->seen = generation;  // no helper thread runs yet: nothing else reads it
     h->thread = std::thread(helper_main, h);
   }
   thread_count = count;
@@ -232,9 +233,10 @@ void start_helpers(int m, int depth_limit) {
   wake.notify_all();
 }
 
-void stop_helpers() {
+void stop_helpers() { stop_flag.store(1); }
+
+void wait_helpers() {
   if (helpers.empty()) return;
-  stop_flag.store(1);
   std::unique_lock<std::mutex> guard(lock);
   idle.wait(guard, [] { return running == 0; });
 }

@@ -24,8 +24,11 @@ void end_threads();
 // the illegal ones marked as picked): every helper takes a copy of the
 // position and searches it until stop_helpers, iterations 1..depth_limit.
 void start_helpers(int m, int depth_limit);
-// Stops the helpers and waits until every one has left its search.
+// Tells the helpers to stop; they leave their searches within a poll.
 void stop_helpers();
+// Waits until no helper searches: before anything else touches the shared
+// table or the thread count (a think, clearing, resizing, freeing).
+void wait_helpers();
 
 // In a helper, the search's poll: publishes its node count; 1 once the
 // main thread stops it.

@@ -125,6 +125,7 @@ void print_options() {
 void set_hash(long long mb) {
   if (mb < 1) mb = 1;
   if (mb > HASH_MAX_MB) mb = HASH_MAX_MB;
+  wait_helpers();
   if (!resize_tt(static_cast<uint64_t>(mb) * 1024 * 1024 / sizeof(TTEntry))) {
     std::printf("info string Hash %lld MB: not enough memory, the table keeps its size\n", mb);
     std::fflush(stdout);
@@ -161,6 +162,7 @@ void setoption(const char* args) {
     else
       set_threads(count > MAX_THREADS ? MAX_THREADS : static_cast<int>(count));
   } else if (is(id, "clear hash")) {
+    wait_helpers();
     tt_dirty = eval_cache_dirty = true;
     clear_hash_tables();
   } else if (is(id, "ponder")) {
