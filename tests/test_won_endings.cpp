@@ -154,8 +154,8 @@ TEST_P(WonEndingsDeep, MatesWithinTheFiftyMoveRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, WonEndingsDeep, ::testing::ValuesIn(kWonEndings),
-                         [](const ::testing::TestParamInfo<WonEnding>& info) {
-                           return "case" + std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<WonEnding>& param) {
+                           return "case" + std::to_string(param.index);
                          });
 
 // Every thinking line of a lone king against rook, queen or two bishops
