@@ -16,6 +16,7 @@ namespace zq {
 
 void init_engine() {
   wait_helpers();
+  clear_helper_caches();
   init_game_state();
   const bool tt_ok = allocate_tt();
   const bool cache_ok = allocate_eval_cache();

@@ -110,12 +110,14 @@ void promote_to_front(int i) {
 // start an iteration ahead, so that the threads spread over two depths.
 void helper_search(int m, int depth_limit) {
   for (int n = 1 + (thread_index & 1); n <= depth_limit; n++) {
+    if (stop_flag.load(std::memory_order_relaxed)) return;
     const int d = ONE_PLY * (n - 1);
     int alpha = -INFINITE_SCORE;
     const int beta = INFINITE_SCORE;
     bool first = true;
     for (int i = 0; i < m; i++) {
       if (move_list[i].score == SCORE_PICKED) continue;
+      if (stop_flag.load(std::memory_order_relaxed)) return;
       make_move(i);
       int v;
       if (first) {
