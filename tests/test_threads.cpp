@@ -1,6 +1,7 @@
 // The parallel search over pipes: several threads play legal moves, stop at
 // once, count every thread's nodes, and leave with the process.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +32,22 @@ constexpr long long STOP_MS = 50;
 #else
 constexpr long long STOP_MS = 50;  // "stop" to bestmove
 #endif
+
+// Cores this process may run on: with fewer than the engine's threads, the
+// main thread waits its turn among them.
+long long cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  const int n = CPU_COUNT(&set);
+  return n > 0 ? n : 1;
+}
+
+// The stop bound for a search on that many threads.
+long long stop_bound(long long threads) {
+  const long long share = threads > cores() ? (threads + cores() - 1) / cores() : 1;
+  return STOP_MS * share;
+}
 
 constexpr const char* MIDDLE = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 9";
 
@@ -100,13 +117,13 @@ TEST_F(Threads, StopGivesOneLegalBestmoveAtOnceTwentyTimes) {
     const long long took = clock_ms() - sent;
     times.push_back(took);
     // A loaded machine can delay a single answer.
-    EXPECT_LE(took, 5 * STOP_MS) << "round " << i;
+    EXPECT_LE(took, 5 * stop_bound(8)) << "round " << i;
     EXPECT_TRUE(legal_after(MIDDLE, {}, move)) << move;
     u.s.drain(20);
     EXPECT_EQ(u.count("bestmove"), 1);
   }
   std::sort(times.begin(), times.end());
-  EXPECT_LE(times[times.size() / 2], STOP_MS);
+  EXPECT_LE(times[times.size() / 2], stop_bound(8));
   EXPECT_EQ(u.quit(), 0);
 }
 
@@ -175,7 +192,7 @@ TEST_F(Threads, QuitDuringTheSearchEndsEveryThread) {
   u.s.drain(200);
   const long long sent = clock_ms();
   EXPECT_EQ(u.quit(), 0);
-  EXPECT_LE(clock_ms() - sent, 20 * STOP_MS);
+  EXPECT_LE(clock_ms() - sent, 20 * stop_bound(8));
 }
 
 TEST_F(Threads, XboardWithThreadsFromTheCommandLine) {
@@ -194,7 +211,7 @@ TEST_F(Threads, XboardWithThreadsFromTheCommandLine) {
   const long long sent = clock_ms();
   s.send("?");
   ASSERT_TRUE(s.wait_for("move ", 3000)) << s.since_mark();
-  EXPECT_LE(clock_ms() - sent, STOP_MS * 4);
+  EXPECT_LE(clock_ms() - sent, 4 * stop_bound(4));
   s.wait_for("\n", 1000);
   const std::string out = s.since_mark();
   const size_t at = out.find("move ") + 5;
