@@ -135,8 +135,6 @@ void tt_store(int depth, int score, int flag, int from, int to) {
   store(e.age, tt_age);
   store(e.move.from, from);
   store(e.move.to, to);
-  store(e.move.captured, static_cast<unsigned char>(0));
-  store(e.move.piece, static_cast<unsigned char>(0));
   store(e.check, tt_check(hash_key, flag, depth, score, tt_age, from, to));
   if (!load(tt_dirty)) store(tt_dirty, true);
 }

@@ -17,7 +17,7 @@ struct TTEntry {
   int depth;       // remaining depth of the stored search, half plies
   int score;       // score, mate scores relative to the stored node
   int age;         // tt_age of the think that stored it
-  ShortMove move;  // best move: from and to only
+  ShortMove move;  // best move: from and to only, captured and piece stay 0
   uint32_t check;  // tt_check of the other fields
 };
 static_assert(sizeof(TTEntry) == 40, "TTEntry is 40 bytes");

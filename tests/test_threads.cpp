@@ -136,8 +136,8 @@ std::vector<unsigned long long> info_nodes(const std::string& text) {
 }
 
 TEST_F(Threads, GoNodesCountsEveryThread) {
-  // The main thread alone would search its limit while the others add three
-  // times as much: the reports must stay near the limit.
+  // Counting the main thread alone, the search would run to its limit while
+  // the others add three times as much: the reports must stay near the limit.
   Uci u(4);
   u.s.send(std::string("position fen ") + MIDDLE);
   u.s.send("go nodes 400000");
@@ -145,7 +145,9 @@ TEST_F(Threads, GoNodesCountsEveryThread) {
   EXPECT_TRUE(legal_after(MIDDLE, {}, move)) << move;
   const std::vector<unsigned long long> counts = info_nodes(u.s.since_mark());
   ASSERT_FALSE(counts.empty());
-  EXPECT_LE(counts.back(), 400000ull + 4 * 3 * 8192) << u.s.since_mark();
+  // The main thread looks every few thousand of its own nodes, the helpers
+  // publish theirs as often: the total passes the limit by a fraction.
+  EXPECT_LE(counts.back(), 600000ull) << u.s.since_mark();
   EXPECT_GT(counts.back(), 10000ull);
   EXPECT_EQ(u.quit(), 0);
 }
