@@ -3,6 +3,7 @@
 #   make run        build, then start the console
 #   make test       build, then run every test in Release and under ASan+UBSan
 #   make test-clang the Release tests built with clang++ (build/clang)
+#   make test-tsan  the tests built with ThreadSanitizer (build/tsan)
 #   make layers     the include-layering check (tools/check_layers.sh)
 #   make bench      build, then run the benchmarks
 #   make install    install the binary under $(PREFIX)/bin and the manual
@@ -15,10 +16,11 @@ CMAKE  ?= cmake
 REL    := build/release
 SAN    := build/sanitize
 CLANG  := build/clang
+TSAN   := build/tsan
 WERROR ?= OFF
 CONFIG := -DZQ_WERROR=$(WERROR)
 
-.PHONY: all release sanitize clang run test test-release test-sanitize test-clang layers bench install clean fuzz
+.PHONY: all release sanitize clang tsan run test test-release test-sanitize test-clang test-tsan layers bench install clean fuzz
 
 all: release
 ifneq ($(EXE),)
@@ -37,6 +39,10 @@ clang:
 	$(CMAKE) -S . -B $(CLANG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ $(CONFIG) > /dev/null
 	$(CMAKE) --build $(CLANG) -j $(JOBS)
 
+tsan:
+	$(CMAKE) -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_TSAN=ON $(CONFIG) > /dev/null
+	$(CMAKE) --build $(TSAN) -j $(JOBS)
+
 # The console leaves with status 1 on "Q" and at end of input: that is a
 # normal end of play, not a failed target.
 run: release
@@ -53,6 +59,11 @@ test-sanitize: sanitize
 
 test-clang: clang
 	cd $(CLANG) && ctest --output-on-failure -j $(JOBS)
+
+# A race report ends the process that has it, the engine under test
+# included, so that the test sees it fail.
+test-tsan: tsan
+	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1:abort_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 layers:
 	sh tools/check_layers.sh

@@ -3,30 +3,30 @@
 
 namespace zq {
 
-int board[120];
-int side = WHITE;
-int white_king_sq = E1;
-int black_king_sq = E8;
-int ep_square = 0;
-int fifty_clock = 0;
-int game_ply = 0;
-int ply = 0;
-int square_moves[99];
-unsigned char white_castled = 0;
-unsigned char black_castled = 0;
-int white_pawns = 8;
-int black_pawns = 8;
-int white_pieces = 7;
-int black_pieces = 7;
-int white_material = START_MATERIAL;
-int black_material = START_MATERIAL;
-uint64_t hash_key = 0;
-uint64_t men[2][7];
+__thread int board[120];
+__thread int side = WHITE;
+__thread int white_king_sq = E1;
+__thread int black_king_sq = E8;
+__thread int ep_square = 0;
+__thread int fifty_clock = 0;
+__thread int game_ply = 0;
+__thread int ply = 0;
+__thread int square_moves[99];
+__thread unsigned char white_castled = 0;
+__thread unsigned char black_castled = 0;
+__thread int white_pawns = 8;
+__thread int black_pawns = 8;
+__thread int white_pieces = 7;
+__thread int black_pieces = 7;
+__thread int white_material = START_MATERIAL;
+__thread int black_material = START_MATERIAL;
+__thread uint64_t hash_key = 0;
+__thread uint64_t men[2][7];
 
-Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];
-int move_start[MAX_PLY + 1];
-int move_top = 0;
-UndoRec undo_stack[GAME_HISTORY_SIZE];
+__thread Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];
+__thread int move_start[MAX_PLY + 1];
+__thread int move_top = 0;
+__thread UndoRec undo_stack[GAME_HISTORY_SIZE];
 
 int max_depth = 60;
 int time_limit_ms = 20000;

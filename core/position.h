@@ -6,6 +6,11 @@
 // border and always hold OFFBOARD, which stops every ray and knight jump.
 // Piece codes are positive for White, negated for Black; tables indexed by
 // kind use the absolute code.
+//
+// Every search thread owns its own position, move list and undo records:
+// those globals are __thread (constant-initialised thread-locals, read
+// without the initialisation call a C++ thread_local costs across files).
+// The settings below them are shared and written only between searches.
 #pragma once
 
 #include <cstdint>
@@ -93,34 +98,34 @@ static_assert(START_MATERIAL == 4130, "starting material");
 
 // ---------------------------------------------------------------------------
 // The position.
-extern int board[120];            // piece code of every mailbox square; border holds OFFBOARD
-extern int side;                  // side to move: +1 White, -1 Black
-extern int white_king_sq;         // square of the white king
-extern int black_king_sq;         // square of the black king
-extern int ep_square;             // square a pawn just passed with a double step, else 0
-extern int fifty_clock;           // half-moves since the last capture or pawn move
-extern int game_ply;              // moves made since set-up; next free undo_stack slot
-extern int ply;                   // distance from the search root
-extern int square_moves[99];      // per square 0..98: moves on the record that started or ended there
-extern unsigned char white_castled;  // 1 once White castled (or can no longer, after a FEN)
-extern unsigned char black_castled;  // the same for Black
-extern int white_pawns;           // white pawn count
-extern int black_pawns;           // black pawn count
-extern int white_pieces;          // white knights, bishops, rooks and queens
-extern int black_pieces;          // black knights, bishops, rooks and queens
-extern int white_material;        // sum of material_value over White's men, king excluded
-extern int black_material;        // the same for Black
-extern uint64_t hash_key;         // Zobrist key of board, side and ep_square
+extern __thread int board[120];            // piece code of every mailbox square; border holds OFFBOARD
+extern __thread int side;                  // side to move: +1 White, -1 Black
+extern __thread int white_king_sq;         // square of the white king
+extern __thread int black_king_sq;         // square of the black king
+extern __thread int ep_square;             // square a pawn just passed with a double step, else 0
+extern __thread int fifty_clock;           // half-moves since the last capture or pawn move
+extern __thread int game_ply;              // moves made since set-up; next free undo_stack slot
+extern __thread int ply;                   // distance from the search root
+extern __thread int square_moves[99];      // per square 0..98: moves on the record that started or ended there
+extern __thread unsigned char white_castled;  // 1 once White castled (or can no longer, after a FEN)
+extern __thread unsigned char black_castled;  // the same for Black
+extern __thread int white_pawns;           // white pawn count
+extern __thread int black_pawns;           // black pawn count
+extern __thread int white_pieces;          // white knights, bishops, rooks and queens
+extern __thread int black_pieces;          // black knights, bishops, rooks and queens
+extern __thread int white_material;        // sum of material_value over White's men, king excluded
+extern __thread int black_material;        // the same for Black
+extern __thread uint64_t hash_key;         // Zobrist key of board, side and ep_square
 // [0 White, 1 Black][kind 1..6]: set of the squares (see square_bit) of that
 // colour's men of that kind; [c][0] holds all of that colour's men. Kept by
 // make and unmake, so that the generators visit the men without a board scan.
-extern uint64_t men[2][7];
+extern __thread uint64_t men[2][7];
 
 // Move stack.
-extern Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];  // moves of every search ply, stacked
-extern int move_start[MAX_PLY + 1];  // [ply]: first move_list index of that ply's moves
-extern int move_top;                 // next free move_list slot while generating
-extern UndoRec undo_stack[GAME_HISTORY_SIZE];  // [game_ply at make time]: undo record of that move
+extern __thread Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];  // moves of every search ply, stacked
+extern __thread int move_start[MAX_PLY + 1];  // [ply]: first move_list index of that ply's moves
+extern __thread int move_top;                 // next free move_list slot while generating
+extern __thread UndoRec undo_stack[GAME_HISTORY_SIZE];  // [game_ply at make time]: undo record of that move
 
 // ---------------------------------------------------------------------------
 // Settings, set by the commands and by init_engine.

@@ -7,9 +7,9 @@
 
 namespace zq {
 
-EvalCacheEntry* eval_cache = nullptr;
-uint64_t eval_cache_entries = 0;
-bool eval_cache_dirty = false;
+__thread EvalCacheEntry* eval_cache = nullptr;
+__thread uint64_t eval_cache_entries = 0;
+__thread bool eval_cache_dirty = false;
 
 bool allocate_eval_cache() {
   // The size stays as configured once set (the fuzz targets); the first

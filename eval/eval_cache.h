@@ -19,9 +19,9 @@ static_assert(sizeof(EvalCacheEntry) == 16, "EvalCacheEntry is 16 bytes");
 constexpr int EVAL_CACHE_EMPTY = -INFINITE_SCORE;  // a slot mark no score takes
 constexpr uint64_t EVAL_CACHE_DEFAULT_ENTRIES = 1048576;
 
-extern EvalCacheEntry* eval_cache;   // the cache, eval_cache_entries slots, allocated by allocate_eval_cache; null: no cache
-extern uint64_t eval_cache_entries;  // number of slots
-extern bool eval_cache_dirty;        // false while every slot is known to be zero
+extern __thread EvalCacheEntry* eval_cache;   // the cache, eval_cache_entries slots, allocated by allocate_eval_cache; null: no cache
+extern __thread uint64_t eval_cache_entries;  // number of slots
+extern __thread bool eval_cache_dirty;        // false while every slot is known to be zero
 
 // Allocates a zeroed cache of eval_cache_entries slots (the default count
 // when none is set yet) and the pawn-structure table. Returns false when

@@ -14,12 +14,12 @@
 
 namespace zq {
 
-uint64_t stat_eval_hash = 0;
-uint64_t stat_eval_lazy = 0;
-uint64_t stat_eval_full = 0;
+__thread uint64_t stat_eval_hash = 0;
+__thread uint64_t stat_eval_lazy = 0;
+__thread uint64_t stat_eval_full = 0;
 
-const char* last_eval_path = "none";
-EvalScratch eval_scratch;
+__thread const char* last_eval_path = "none";
+__thread EvalScratch eval_scratch;
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 namespace zq {
 
-extern uint64_t stat_eval_hash;      // "Eval_hash": answers from the cache
-extern uint64_t stat_eval_lazy;      // "Eval_lazy": lazy exits
-extern uint64_t stat_eval_full;      // "Eval_completa": full evaluations
+extern __thread uint64_t stat_eval_hash;      // "Eval_hash": answers from the cache
+extern __thread uint64_t stat_eval_lazy;      // "Eval_lazy": lazy exits
+extern __thread uint64_t stat_eval_full;      // "Eval_completa": full evaluations
 
 // Static score of the current position for the side to move, centipawns.
 // The window steers only the lazy exit. Not reentrant: it hands the one
@@ -49,8 +49,8 @@ struct EvalScratch {
   template <int C> EvalSide& of() { return C == WHITE ? white : black; }
 };
 
-extern const char* last_eval_path;  // what produced the last score ("middle game", "lazy", ..)
-extern EvalScratch eval_scratch;    // the working values of the last call, valid until the next one
+extern __thread const char* last_eval_path;  // what produced the last score ("middle game", "lazy", ..)
+extern __thread EvalScratch eval_scratch;    // the working values of the last call, valid until the next one
 
 // Writes score into the cache slot of the position and returns it.
 int store_eval(int score);

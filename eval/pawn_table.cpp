@@ -6,8 +6,8 @@
 
 namespace zq {
 
-PawnEntry* pawn_table = nullptr;
-bool pawn_table_dirty = false;
+__thread PawnEntry* pawn_table = nullptr;
+__thread bool pawn_table_dirty = false;
 
 bool allocate_pawn_table() {
   pawn_table = static_cast<PawnEntry*>(std::calloc(PAWN_TABLE_ENTRIES, sizeof(PawnEntry)));

@@ -20,8 +20,8 @@ static_assert(sizeof(PawnEntry) == 32, "PawnEntry is 32 bytes");
 constexpr int PAWN_TABLE_BITS = 16;
 constexpr uint64_t PAWN_TABLE_ENTRIES = uint64_t{1} << PAWN_TABLE_BITS;  // 2 MiB of 32-byte slots
 
-extern PawnEntry* pawn_table;  // PAWN_TABLE_ENTRIES slots, allocated with the evaluation cache; null: no table
-extern bool pawn_table_dirty;  // false while every slot is known to be zero
+extern __thread PawnEntry* pawn_table;  // PAWN_TABLE_ENTRIES slots, allocated with the evaluation cache; null: no table
+extern __thread bool pawn_table_dirty;  // false while every slot is known to be zero
 
 // Allocates the zeroed table. Returns false when memory fails.
 bool allocate_pawn_table();

@@ -18,14 +18,14 @@
 
 namespace zq {
 
-int white_piece_list[PIECE_LIST_SIZE];
-int black_piece_list[PIECE_LIST_SIZE];
-int white_piece_list_count;
-int black_piece_list_count;
-int white_piece_list_pieces;
-int black_piece_list_pieces;
-int white_pawn_rear_rank[10];
-int black_pawn_rear_rank[10];
+__thread int white_piece_list[PIECE_LIST_SIZE];
+__thread int black_piece_list[PIECE_LIST_SIZE];
+__thread int white_piece_list_count;
+__thread int black_piece_list_count;
+__thread int white_piece_list_pieces;
+__thread int black_piece_list_pieces;
+__thread int white_pawn_rear_rank[10];
+__thread int black_pawn_rear_rank[10];
 
 namespace {
 

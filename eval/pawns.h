@@ -7,14 +7,14 @@ struct EvalScratch;
 
 constexpr int PIECE_LIST_SIZE = 16;
 
-extern int white_piece_list[PIECE_LIST_SIZE];  // squares of every white man: the pieces and king, then the pawns, each in a1..h8 order
-extern int black_piece_list[PIECE_LIST_SIZE];  // the same for Black
-extern int white_piece_list_count;             // entries used in white_piece_list
-extern int black_piece_list_count;             // entries used in black_piece_list
-extern int white_piece_list_pieces;            // entries of white_piece_list before its pawns
-extern int black_piece_list_pieces;            // entries of black_piece_list before its pawns
-extern int white_pawn_rear_rank[10];           // [file 0..9]: lowest rank of a white pawn, 8 when none
-extern int black_pawn_rear_rank[10];           // [file 0..9]: highest rank of a black pawn, 1 when none
+extern __thread int white_piece_list[PIECE_LIST_SIZE];  // squares of every white man: the pieces and king, then the pawns, each in a1..h8 order
+extern __thread int black_piece_list[PIECE_LIST_SIZE];  // the same for Black
+extern __thread int white_piece_list_count;             // entries used in white_piece_list
+extern __thread int black_piece_list_count;             // entries used in black_piece_list
+extern __thread int white_piece_list_pieces;            // entries of white_piece_list before its pawns
+extern __thread int black_piece_list_pieces;            // entries of black_piece_list before its pawns
+extern __thread int white_pawn_rear_rank[10];           // [file 0..9]: lowest rank of a white pawn, 8 when none
+extern __thread int black_pawn_rear_rank[10];           // [file 0..9]: highest rank of a black pawn, 1 when none
 
 // Fills both piece lists, the rear-rank arrays, the queen squares and the
 // middle-game pawn sums, the pawn part from the pawn-structure table.

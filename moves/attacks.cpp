@@ -50,8 +50,8 @@ int is_attacked(int sq, int colour) {
 
 int is_attacked_by_white(int sq) { return attacked_by<WHITE>(sq); }
 
-uint64_t generated_key[MAX_PLY + 1];
-int generated_in_check[MAX_PLY + 1];
+__thread uint64_t generated_key[MAX_PLY + 1];
+__thread int generated_in_check[MAX_PLY + 1];
 
 namespace {
 

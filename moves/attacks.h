@@ -9,8 +9,8 @@ namespace zq {
 
 // Set by generate_moves for the position it generated at each ply, so that
 // move_was_legal can skip the full attack test for most moves.
-extern uint64_t generated_key[MAX_PLY + 1];  // [ply]: hash_key of the position generated at that ply
-extern int generated_in_check[MAX_PLY + 1];  // [ply]: 1 when its side to move was in check
+extern __thread uint64_t generated_key[MAX_PLY + 1];  // [ply]: hash_key of the position generated at that ply
+extern __thread int generated_in_check[MAX_PLY + 1];  // [ply]: 1 when its side to move was in check
 
 // 1 when a man of the colour attacks sq (+1 White, any other value Black).
 int is_attacked(int sq, int colour);

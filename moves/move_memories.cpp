@@ -4,13 +4,13 @@
 
 namespace zq {
 
-ShortMove hash_move;
-ShortMove pv_table[MAX_PLY + 1][MAX_PLY + 1];
-ShortMove killer1[MAX_PLY];
-ShortMove killer2[MAX_PLY];
-ShortMove killer3[MAX_PLY];
-int history[3][100][100];
-int history_max = 0;
+__thread ShortMove hash_move;
+__thread ShortMove pv_table[MAX_PLY + 1][MAX_PLY + 1];
+__thread ShortMove killer1[MAX_PLY];
+__thread ShortMove killer2[MAX_PLY];
+__thread ShortMove killer3[MAX_PLY];
+__thread int history[3][100][100];
+__thread int history_max = 0;
 
 void clear_move_memories() {
   std::memset(killer1, 0, sizeof killer1);

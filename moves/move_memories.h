@@ -16,13 +16,13 @@ struct ShortMove {
 };
 static_assert(sizeof(ShortMove) == 12, "ShortMove is 12 bytes");
 
-extern ShortMove hash_move;         // move of the last table probe that matched, zeros otherwise
-extern ShortMove pv_table[MAX_PLY + 1][MAX_PLY + 1];  // [ply][k]: k-th move of the best line from that ply
-extern ShortMove killer1[MAX_PLY];  // [ply]: last move that gave a mate score at a cut-off
-extern ShortMove killer2[MAX_PLY];  // [ply]: last quiet cut-off move
-extern ShortMove killer3[MAX_PLY];  // [ply]: the quiet cut-off move before it
-extern int history[3][100][100];    // [side + 1][from][to]: quiet-move success, rows 0 and 2 used
-extern int history_max;             // largest history value since the last clear
+extern __thread ShortMove hash_move;         // move of the last table probe that matched, zeros otherwise
+extern __thread ShortMove pv_table[MAX_PLY + 1][MAX_PLY + 1];  // [ply][k]: k-th move of the best line from that ply
+extern __thread ShortMove killer1[MAX_PLY];  // [ply]: last move that gave a mate score at a cut-off
+extern __thread ShortMove killer2[MAX_PLY];  // [ply]: last quiet cut-off move
+extern __thread ShortMove killer3[MAX_PLY];  // [ply]: the quiet cut-off move before it
+extern __thread int history[3][100][100];    // [side + 1][from][to]: quiet-move success, rows 0 and 2 used
+extern __thread int history_max;             // largest history value since the last clear
 
 // Clears killers, history and history_max (start of every think).
 void clear_move_memories();

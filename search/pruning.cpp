@@ -88,16 +88,16 @@ const int lmr_reduction[LMR_ROWS][LMR_COLUMNS] = {
      5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
 };
 
-int static_eval[STATIC_EVAL_LEAD + MAX_PLY];
+__thread int static_eval[STATIC_EVAL_LEAD + MAX_PLY];
 
-uint64_t stat_razoring = 0;
-uint64_t stat_static_null = 0;
-uint64_t stat_futility = 0;
-uint64_t stat_lmr = 0;
-uint64_t stat_extensions = 0;
-uint64_t stat_check_ext = 0;
-uint64_t stat_null_tries = 0;
-uint64_t stat_null_cutoffs = 0;
+__thread uint64_t stat_razoring = 0;
+__thread uint64_t stat_static_null = 0;
+__thread uint64_t stat_futility = 0;
+__thread uint64_t stat_lmr = 0;
+__thread uint64_t stat_extensions = 0;
+__thread uint64_t stat_check_ext = 0;
+__thread uint64_t stat_null_tries = 0;
+__thread uint64_t stat_null_cutoffs = 0;
 
 namespace {
 
@@ -274,12 +274,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
       *score = 0;
       return 1;
     }
-    const TTEntry& e = tt[tt_slot(hash_key)];
-    ns.node_hash = ShortMove{0, 0, 0, 0};
-    if (e.key == hash_key) {
-      ns.node_hash.from = e.move.from;
-      ns.node_hash.to = e.move.to;
-    }
+    ns.node_hash = tt_move();
   }
 
   // 7. Futility: at a shallow non-PV node whose evaluation plus a margin

@@ -20,16 +20,16 @@ extern const int futility_margin[FUTILITY_DEPTHS];      // [depth - 2]: margin w
 extern const int futility_margin_few[FUTILITY_DEPTHS];  // [depth - 2]: margin with 4 pieces or fewer
 extern const int late_move_count[LATE_MOVE_DEPTHS];     // [depth]: legal moves searched before move-count pruning
 extern const int lmr_reduction[LMR_ROWS][LMR_COLUMNS];  // [depth in plies][move number]: reduction in plies
-extern int static_eval[STATIC_EVAL_LEAD + MAX_PLY];     // [ply + 2]: static evaluation of the node at that ply; slots 0, 1 stay 0
+extern __thread int static_eval[STATIC_EVAL_LEAD + MAX_PLY];     // [ply + 2]: static evaluation of the node at that ply; slots 0, 1 stay 0
 
-extern uint64_t stat_razoring;      // "Razoring": razoring returns
-extern uint64_t stat_static_null;   // "Nul_estatic": static null-move returns
-extern uint64_t stat_futility;      // "Futility": futility-pruned moves
-extern uint64_t stat_lmr;           // "LMR": reduced searches
-extern uint64_t stat_extensions;    // "Extensores": every extension
-extern uint64_t stat_check_ext;     // "Ex_jaque": check extensions of search
-extern uint64_t stat_null_tries;    // "Nulos_prob": null-move searches
-extern uint64_t stat_null_cutoffs;  // "Nulos_exito": null-move searches that reached beta
+extern __thread uint64_t stat_razoring;      // "Razoring": razoring returns
+extern __thread uint64_t stat_static_null;   // "Nul_estatic": static null-move returns
+extern __thread uint64_t stat_futility;      // "Futility": futility-pruned moves
+extern __thread uint64_t stat_lmr;           // "LMR": reduced searches
+extern __thread uint64_t stat_extensions;    // "Extensores": every extension
+extern __thread uint64_t stat_check_ext;     // "Ex_jaque": check extensions of search
+extern __thread uint64_t stat_null_tries;    // "Nulos_prob": null-move searches
+extern __thread uint64_t stat_null_cutoffs;  // "Nulos_exito": null-move searches that reached beta
 
 // What the steps before the move loop leave for the loop of one node.
 struct NodeState {

@@ -7,7 +7,7 @@
 
 namespace zq {
 
-uint64_t stat_in_test = 0;
+__thread uint64_t stat_in_test = 0;
 
 void clear_statistics() {
   nodes = 0;

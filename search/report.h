@@ -5,7 +5,7 @@
 
 namespace zq {
 
-extern uint64_t stat_in_test;  // "En prueba": printed, never counted
+extern __thread uint64_t stat_in_test;  // "En prueba": printed, never counted
 
 // Zeroes nodes and every counter the report prints.
 void clear_statistics();

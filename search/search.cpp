@@ -17,11 +17,11 @@
 
 namespace zq {
 
-int current_move_score = 0;
-uint64_t pick_keys[MOVE_LIST_SIZE + MOVE_LIST_SLACK];
-int pick_round[MAX_PLY + 1];
-int pick_next_key[MAX_PLY + 1];
-int pick_last_key[MAX_PLY + 1];
+__thread int current_move_score = 0;
+__thread uint64_t pick_keys[MOVE_LIST_SIZE + MOVE_LIST_SLACK];
+__thread int pick_round[MAX_PLY + 1];
+__thread int pick_next_key[MAX_PLY + 1];
+__thread int pick_last_key[MAX_PLY + 1];
 
 namespace {
 

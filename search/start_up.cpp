@@ -9,11 +9,14 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "eval/eval_cache.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace zq {
 
 void init_engine() {
+  wait_helpers();
+  clear_helper_caches();
   init_game_state();
   const bool tt_ok = allocate_tt();
   const bool cache_ok = allocate_eval_cache();
@@ -25,13 +28,17 @@ void init_engine() {
 }
 
 void free_tables() {
+  stop_helpers();
+  wait_helpers();
   free_tt();
   free_eval_cache();
 }
 
 void clear_hash_tables() {
+  wait_helpers();
   clear_tt();
   clear_eval_cache();
+  clear_helper_caches();
 }
 
 int parse_fen(const char* text, bool keep_tables) {

@@ -16,16 +16,17 @@
 #include "search/root_lines.h"
 #include "search/search.h"
 #include "search/tablebase.h"
+#include "search/threads.h"
 #include "search/time_budget.h"
 #include "search/tt.h"
 
 namespace zq {
 
-int stop_search = 0;
-uint64_t nodes = 0;
+__thread int stop_search = 0;
+__thread uint64_t nodes = 0;
 int64_t search_start_ms = 0;
 int64_t deadline_ms = 0;
-int current_iteration = 0;
+__thread int current_iteration = 0;
 int search_depth_cap = 0;
 int search_time_cap_ms = 0;
 int first_root_move = 0;
@@ -294,7 +295,9 @@ ThinkResult think_once() {
     save_best_line();
   } else {
     first_legal_to_front(m);
+    start_helpers(m, depth_limit);
     alpha = iterate(m, legal, depth_limit);
+    stop_helpers();
   }
   restore_best_line();
 
@@ -314,12 +317,14 @@ ThinkResult think_once() {
 }  // namespace
 
 ThinkResult think() {
+  wait_helpers();
   const ThinkResult result = think_once();
   if (!bench_mode && think_hooks.final_report) think_hooks.final_report(result);
   return result;
 }
 
 int poll_interrupt() {
+  if (thread_index != 0) return helper_poll();
   if (bench_mode) return 0;
   const int64_t now = now_ms();
   if (think_hooks.poll && think_hooks.poll(now < deadline_ms)) return 1;

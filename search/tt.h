@@ -1,5 +1,8 @@
 // The transposition table: one flat array of entries, one slot per position,
-// addressed by hash_key modulo the entry count.
+// addressed by hash_key modulo the entry count. Every search thread reads
+// and writes it at once: the fields are accessed one by one (relaxed atomic
+// loads and stores) and check, a hash of all of them, tells a torn entry,
+// half of one store and half of another, which is then taken for a miss.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +17,8 @@ struct TTEntry {
   int depth;       // remaining depth of the stored search, half plies
   int score;       // score, mate scores relative to the stored node
   int age;         // tt_age of the think that stored it
-  ShortMove move;  // best move: from and to only
+  ShortMove move;  // best move: from and to only, captured and piece stay 0
+  uint32_t check;  // tt_check of the other fields
 };
 static_assert(sizeof(TTEntry) == 40, "TTEntry is 40 bytes");
 
@@ -29,8 +33,8 @@ extern uint64_t tt_entries;       // number of slots
 extern uint64_t tt_reciprocal[2]; // low and high word of 2^128 / tt_entries rounded up, for tt_slot
 extern int tt_age;                // generation: raised by every think, 0 when zeroed
 extern bool tt_dirty;             // false while every slot is known to be zero
-extern uint64_t stat_hash_probes; // "Hash_prob": probes made this think
-extern uint64_t stat_hash_hits;   // "Hash_exito": probes that matched deep enough
+extern __thread uint64_t stat_hash_probes; // "Hash_prob": probes made this think
+extern __thread uint64_t stat_hash_hits;   // "Hash_exito": probes that matched deep enough
 
 // Slot of a key: key % tt_entries, computed with a multiplication by the
 // stored reciprocal (exact for every 64-bit key) instead of a division.
@@ -59,10 +63,14 @@ void free_tt();
 // A new zeroed table of that many entries in place of the old one; false,
 // with the old one kept, when memory fails.
 bool resize_tt(uint64_t entries);
+// The check of an entry holding these fields.
+uint32_t tt_check(uint64_t key, int flag, int depth, int score, int age, int from, int to);
 
 // Probes the slot of hash_key. Writes the stored score through score, may
 // clear *null_ok, sets hash_move; returns the flag, or TT_MISS.
 int tt_probe(int depth, int* score, int beta, unsigned char* null_ok);
+// The stored move of the current position from a sound entry, else zeros.
+ShortMove tt_move();
 // Stores a result for the current position at the current ply under the
 // replacement rule: a deeper entry of this think stays.
 void tt_store(int depth, int score, int flag, int from, int to);

@@ -39,7 +39,8 @@ TEST(CommandLine, HelpPrintsTheUsageOnStandardOutput) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.rfind("usage: zanquira", 0), 0u) << r.out;
-  for (const char* word : {"perft DEPTH [FEN]", "eval [FEN]", "bench [DEPTH]", "--help", "--version"})
+  for (const char* word :
+       {"perft DEPTH [FEN]", "eval [FEN]", "bench [DEPTH]", "--help", "--version", "--threads N", "--hash MB"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -52,7 +53,9 @@ TEST(CommandLine, VersionPrintsNameAndVersion) {
 
 TEST(CommandLine, UnknownWordsPrintTheUsageOnStandardError) {
   const std::string help = run("--help").out;
-  for (const char* args : {"--frobnicate", "-h", "perf", "--help extra", "--version 2"}) {
+  for (const char* args : {"--frobnicate", "-h", "perf", "--help extra", "--version 2", "--threads", "--threads 0",
+                           "--threads 257", "--threads x", "--threads 2x", "--threads -1", "--hash", "--hash 0",
+                           "--hash 4097", "--hash 1e3", "--threads 2 --hash 0", "--hash 16 --frobnicate"}) {
     Output r = run(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.out, "") << args;
@@ -72,6 +75,14 @@ TEST(CommandLine, EloTakesAStrengthFrom1400To2200) {
   Output r = run("--elo 1800 perft 2");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Nodes: 400"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, ThreadsAndHashComeBeforeTheRest) {
+  Output r = run("--threads 3 --hash 16 bench 4");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const size_t last = r.out.rfind(" nodes ");
+  ASSERT_NE(last, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" nps\n", last), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "search/clock.h"
 #include "search/memory.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "ui/refusals.h"
 
 namespace zq {
@@ -95,8 +96,8 @@ int bench_tool(int argc, char** argv) {
     const int64_t start = now_ms();
     think();
     elapsed += now_ms() - start;
-    total += nodes;
-    std::printf("position %2d  %12llu nodes  %s\n", i + 1, static_cast<unsigned long long>(nodes),
+    total += total_nodes();
+    std::printf("position %2d  %12llu nodes  %s\n", i + 1, static_cast<unsigned long long>(total_nodes()),
                 bench_positions[i]);
   }
   bench_mode = 0;

@@ -9,6 +9,8 @@
 #include "search/root_lines.h"
 #include "search/start_up.h"
 #include "search/tablebase.h"
+#include "search/threads.h"
+#include "search/tt.h"
 #include "ui/board_display.h"
 #include "ui/console.h"
 #include "ui/bench_tool.h"
@@ -16,11 +18,12 @@
 #include "ui/eval_tool.h"
 #include "ui/knowledge_files.h"
 #include "ui/perft.h"
+#include "ui/uci.h"
 
 namespace {
 
 const char* const usage_text =
-    "usage: zanquira\n"
+    "usage: zanquira [--threads N] [--hash MB]\n"
     "       zanquira perft DEPTH [FEN]\n"
     "       zanquira eval [FEN]\n"
     "       zanquira bench [DEPTH]\n"
@@ -41,6 +44,9 @@ const char* const usage_text =
     "tools take the start position.\n"
     "\n"
     "Options:\n"
+    "  --threads N        search threads, 1 to 256 (1 by default)\n"
+    "  --hash MB          transposition table, 1 to 4096 megabytes (256 by\n"
+    "                     default)\n"
     "  --help             print this text and exit\n"
     "  --version          print the name and version and exit\n"
     "  --elo N            play at a strength of N Elo (1400 to 2200) in the\n"
@@ -72,10 +78,12 @@ int whole_number(const char* text, int low, int high) {
 
 int main(int argc, char** argv) {
   using namespace zq;
-  // Settings before the rest: the files of the console and CECP (a book
-  // and tablebase folders), the strength, the budget lines.
+  // Settings before the rest: threads and table size, the files of the
+  // console and CECP (a book and tablebase folders), the strength, the
+  // budget lines; in any order.
   const char* book_file = nullptr;
   const char* tablebase_paths = nullptr;
+  int threads = 1;
   while (argc >= 2) {
     const char* option = argv[1];
     if (!std::strcmp(option, "--debug-budget")) {
@@ -87,18 +95,29 @@ int main(int argc, char** argv) {
     }
     const bool elo = !std::strcmp(option, "--elo");
     const bool book = !std::strcmp(option, "--book");
-    if (!elo && !book && std::strcmp(option, "--gaviota")) break;
+    const bool gaviota = !std::strcmp(option, "--gaviota");
+    const bool hash = !std::strcmp(option, "--hash");
+    const bool thread_count = !std::strcmp(option, "--threads");
+    if (!elo && !book && !gaviota && !hash && !thread_count) break;
     if (argc < 3) {
       print_usage(stderr);
       return 2;
     }
     const char* value = argv[2];
-    if (elo) {
-      strength_elo = whole_number(value, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX);
-      if (strength_elo < 0) {
+    if (elo || hash || thread_count) {
+      const int low = elo ? STRENGTH_ELO_MIN : 1;
+      const int high = elo ? STRENGTH_ELO_MAX : hash ? HASH_MAX_MB : MAX_THREADS;
+      const int n = whole_number(value, low, high);
+      if (n < 0) {
         print_usage(stderr);
         return 2;
       }
+      if (elo)
+        strength_elo = n;
+      else if (hash)
+        tt_entries = static_cast<uint64_t>(n) * 1024 * 1024 / sizeof(TTEntry);
+      else
+        threads = n;
     } else if (book) {
       book_file = value;
     } else {
@@ -107,6 +126,7 @@ int main(int argc, char** argv) {
     argc -= 2;
     argv += 2;
   }
+  set_threads(threads);
   if (argc >= 2) {
     if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "eval")) return eval_tool(argc - 1, argv + 1);

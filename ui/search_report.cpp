@@ -8,6 +8,7 @@
 #include "search/pruning.h"
 #include "search/report.h"
 #include "search/search.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "ui/thinking.h"
 
@@ -40,7 +41,7 @@ void console_move_report(const ThinkResult& result) {
   std::printf("  Eval_hash  %9d    Eval_lazy   %9d   Eval_completa %9d\n", as_int(stat_eval_hash),
               as_int(stat_eval_lazy), as_int(stat_eval_full));
   std::printf("\n  Crono = %ld seg, Pos/Seg = %d\n", seconds,
-              static_cast<int>(nodes / static_cast<uint64_t>(seconds > 0 ? seconds : 1)));
+              static_cast<int>(total_nodes() / static_cast<uint64_t>(seconds > 0 ? seconds : 1)));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "search/clock.h"
 #include "search/memory.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "ui/protocol.h"
 
 namespace zq {
@@ -45,7 +46,7 @@ void print_thinking(int depth, int score) {
   }
   const int64_t elapsed = now_ms() - search_start_ms;
   if (protocol != Protocol::CONSOLE) {
-    std::printf("%d %6d %d %d    ", depth, score, static_cast<int>(elapsed / 10), static_cast<int>(nodes));
+    std::printf("%d %6d %d %d    ", depth, score, static_cast<int>(elapsed / 10), static_cast<int>(total_nodes()));
     std::fflush(stdout);
     for (int k = 0; k < PROTOCOL_PV_MOVES && pv_table[0][k].from != 0; k++) {
       const ShortMove& m = pv_table[0][k];
@@ -66,7 +67,7 @@ void print_thinking(int depth, int score) {
   if (whole_seconds < 1) whole_seconds = 1;
   std::printf("                                                    \r");
   std::printf("%2d)  %2d:%2d  %5.2f %7d n/s  ", depth, minutes, seconds, static_cast<double>(score * 0.01f),
-              static_cast<int>(nodes / static_cast<uint64_t>(whole_seconds)));
+              static_cast<int>(total_nodes() / static_cast<uint64_t>(whole_seconds)));
   for (int k = 0; k < CONSOLE_PV_MOVES && pv_table[0][k].from != 0; k++) {
     const ShortMove& m = pv_table[0][k];
     std::printf(m.captured ? "%sx%s " : "%s-%s ", square_name(m.from), square_name(m.to));

@@ -23,6 +23,7 @@
 #include "search/opening_book.h"
 #include "search/tablebase.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/time_budget.h"
 #include "search/tt.h"
 #include "ui/clock.h"
@@ -43,8 +44,6 @@ namespace {
 
 constexpr size_t LINE_SIZE = 16384;   // a "position" line holds a game up to the record limit
 constexpr int PENDING_LINES = 16;     // lines kept while a search runs
-constexpr int HASH_DEFAULT_MB = 256;
-constexpr int HASH_MAX_MB = 4096;
 constexpr size_t PV_TEXT = 8 * (MAX_PLY + 2);  // " pv" and a key text per move of a line
 constexpr long long MAX_CLOCK_CS = 200000000;  // larger clocks count as this many centiseconds
 constexpr int MOVE_OVERHEAD_MAX_MS = 5000;
@@ -128,6 +127,7 @@ void print_options() {
   say("id name Zanquira II 2023");
   say("id author the Zanquira II developers");
   std::printf("option name Hash type spin default %d min 1 max %d\n", HASH_DEFAULT_MB, HASH_MAX_MB);
+  std::printf("option name Threads type spin default 1 min 1 max %d\n", MAX_THREADS);
   say("option name Ponder type check default false");
   say("option name Clear Hash type button");
   std::printf("option name MultiPV type spin default 1 min 1 max %d\n", MAX_LINES);
@@ -149,6 +149,7 @@ void print_options() {
 void set_hash(long long mb) {
   if (mb < 1) mb = 1;
   if (mb > HASH_MAX_MB) mb = HASH_MAX_MB;
+  wait_helpers();
   if (!resize_tt(static_cast<uint64_t>(mb) * 1024 * 1024 / sizeof(TTEntry))) {
     std::printf("info string Hash %lld MB: not enough memory, the table keeps its size\n", mb);
     std::fflush(stdout);
@@ -219,7 +220,11 @@ void setoption(const char* args) {
       say("info string Hash needs a number of megabytes");
     else
       set_hash(mb);
+  } else if (is(id, "threads")) {
+    const long long count = spin_value("Threads", v, 1, MAX_THREADS);
+    if (count > 0) set_threads(static_cast<int>(count));
   } else if (is(id, "clear hash")) {
+    wait_helpers();
     tt_dirty = eval_cache_dirty = true;
     clear_hash_tables();
   } else if (is(id, "ownbook")) {
@@ -537,7 +542,7 @@ int uci_poll(bool) {
       std::snprintf(pending[pending_count++], LINE_SIZE, "%s", line);
     }
   }
-  if (uci_node_limit && nodes >= uci_node_limit) return 1;
+  if (uci_node_limit && total_nodes() >= uci_node_limit) return 1;
   if (uci_hard_deadline && now_ms() >= deadline_ms) return 1;
   return 0;
 }
@@ -587,8 +592,8 @@ void info_line(int depth, int score, int multipv) {
   else
     std::printf("score cp %d", score);
   const unsigned long long ms = elapsed > 0 ? static_cast<unsigned long long>(elapsed) : 0;
-  std::printf(" time %llu nodes %llu nps %llu", ms, static_cast<unsigned long long>(nodes),
-              static_cast<unsigned long long>(nodes) * 1000ULL / (ms > 0 ? ms : 1));
+  const unsigned long long all = total_nodes();
+  std::printf(" time %llu nodes %llu nps %llu", ms, all, all * 1000ULL / (ms > 0 ? ms : 1));
   char pv[PV_TEXT];
   pv_text(pv, sizeof pv);
   if (first) std::memcpy(last_pv, pv, sizeof pv);
