@@ -97,14 +97,14 @@ int main(int argc, char** argv) {
     const bool book = !std::strcmp(option, "--book");
     const bool gaviota = !std::strcmp(option, "--gaviota");
     const bool hash = !std::strcmp(option, "--hash");
-    const bool thread_count = !std::strcmp(option, "--threads");
-    if (!elo && !book && !gaviota && !hash && !thread_count) break;
+    const bool threads_option = !std::strcmp(option, "--threads");
+    if (!elo && !book && !gaviota && !hash && !threads_option) break;
     if (argc < 3) {
       print_usage(stderr);
       return 2;
     }
     const char* value = argv[2];
-    if (elo || hash || thread_count) {
+    if (elo || hash || threads_option) {
       const int low = elo ? STRENGTH_ELO_MIN : 1;
       const int high = elo ? STRENGTH_ELO_MAX : hash ? HASH_MAX_MB : MAX_THREADS;
       const int n = whole_number(value, low, high);
