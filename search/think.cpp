@@ -283,8 +283,9 @@ ThinkResult think_once() {
     result.from_book = book >= 0;
     result.from_book_file = book >= 0 && book == from_file;
     result.from_tablebase = book < 0;
-    if (result.from_book_file || result.from_tablebase) {
-      // The move is the whole line the interface shows.
+    {
+      // The move is the whole line the interface shows (a GUI's analysis
+      // pane shows the book move too).
       pv_table[1][0].from = 0;
       update_pv(0);
       save_best_line();

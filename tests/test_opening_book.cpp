@@ -244,6 +244,22 @@ TEST(BookUci, BookMoveIsPlayedAtOnceAndShownWithItsLine) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
+// The built-in two-move book shows its move as the line too, so that a
+// GUI's analysis pane has something to show.
+TEST(BookUci, BuiltInBookMoveCarriesItsLine) {
+  Session s(Session::PIPES);
+  s.send("uci");
+  ASSERT_TRUE(s.wait_for("uciok"));
+  s.send("position startpos");
+  s.mark();
+  s.send("go movetime 1000");
+  ASSERT_TRUE(s.wait_for("bestmove", 2000));
+  s.wait_for("\n", 500);
+  EXPECT_NE(s.since_mark().find("info depth 1 score cp 0 time 0 nodes 0 nps 0 pv d2d4\nbestmove d2d4"),
+            std::string::npos)
+      << s.since_mark();
+}
+
 TEST(BookUci, AFaultyFileIsToldAndTheEngineSearches) {
   Session s(Session::PIPES);
   s.send("uci");
