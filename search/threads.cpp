@@ -70,35 +70,58 @@ struct EndAtExit {
 } end_at_exit;
 __thread std::atomic<uint64_t>* own_nodes = nullptr;  // in a helper: where it publishes its count
 
+// One copy between the root copy and this thread's globals: Save writes
+// the globals into the copy (the main thread), otherwise the copy into the
+// globals (a helper). The two directions cannot drift apart.
+template <bool Save, typename T>
+inline void sync(T& saved, T& live) {
+  if (Save)
+    saved = live;
+  else
+    live = saved;
+}
+
+template <bool Save>
+inline void sync_bytes(void* saved, void* live, size_t bytes) {
+  if (Save)
+    std::memcpy(saved, live, bytes);
+  else
+    std::memcpy(live, saved, bytes);
+}
+
+template <bool Save>
+void sync_root(RootCopy& r) {
+  sync_bytes<Save>(r.board, board, sizeof board);
+  sync<Save>(r.side, side);
+  sync<Save>(r.white_king_sq, white_king_sq);
+  sync<Save>(r.black_king_sq, black_king_sq);
+  sync<Save>(r.ep_square, ep_square);
+  sync<Save>(r.fifty_clock, fifty_clock);
+  sync<Save>(r.game_ply, game_ply);
+  sync_bytes<Save>(r.square_moves, square_moves, sizeof square_moves);
+  sync<Save>(r.white_castled, white_castled);
+  sync<Save>(r.black_castled, black_castled);
+  sync<Save>(r.white_pawns, white_pawns);
+  sync<Save>(r.black_pawns, black_pawns);
+  sync<Save>(r.white_pieces, white_pieces);
+  sync<Save>(r.black_pieces, black_pieces);
+  sync<Save>(r.white_material, white_material);
+  sync<Save>(r.black_material, black_material);
+  sync<Save>(r.hash_key, hash_key);
+  sync_bytes<Save>(r.men, men, sizeof men);
+  sync<Save>(r.generated_key, generated_key[0]);
+  sync<Save>(r.generated_in_check, generated_in_check[0]);
+  sync_bytes<Save>(r.undo_stack, undo_stack, sizeof(UndoRec) * static_cast<size_t>(game_ply));
+  sync_bytes<Save>(r.move_list, move_list, sizeof(Move) * static_cast<size_t>(r.moves));
+}
+
 // The position of the root copy into this thread's globals.
 void take_root() {
-  const RootCopy& r = root_copy;
-  std::memcpy(board, r.board, sizeof board);
-  side = r.side;
-  white_king_sq = r.white_king_sq;
-  black_king_sq = r.black_king_sq;
-  ep_square = r.ep_square;
-  fifty_clock = r.fifty_clock;
-  game_ply = r.game_ply;
-  std::memcpy(square_moves, r.square_moves, sizeof square_moves);
-  white_castled = r.white_castled;
-  black_castled = r.black_castled;
-  white_pawns = r.white_pawns;
-  black_pawns = r.black_pawns;
-  white_pieces = r.white_pieces;
-  black_pieces = r.black_pieces;
-  white_material = r.white_material;
-  black_material = r.black_material;
-  hash_key = r.hash_key;
-  std::memcpy(men, r.men, sizeof men);
-  std::memcpy(undo_stack, r.undo_stack, sizeof(UndoRec) * static_cast<size_t>(r.game_ply));
+  sync_root<false>(root_copy);
   ply = 0;
-  generated_key[0] = r.generated_key;
-  generated_in_check[0] = r.generated_in_check;
-  std::memcpy(move_list, r.move_list, sizeof(Move) * static_cast<size_t>(r.moves));
   move_start[0] = 0;
-  move_start[1] = r.moves;
-  move_top = r.moves;
+  move_start[1] = root_copy.moves;
+  move_top = root_copy.moves;
 }
 
 void promote_to_front(int i) {
@@ -207,29 +230,8 @@ void start_helpers(int m, int depth_limit) {
   if (helpers.empty()) return;
   std::lock_guard<std::mutex> guard(lock);
   RootCopy& r = root_copy;
-  std::memcpy(r.board, board, sizeof board);
-  r.side = side;
-  r.white_king_sq = white_king_sq;
-  r.black_king_sq = black_king_sq;
-  r.ep_square = ep_square;
-  r.fifty_clock = fifty_clock;
-  r.game_ply = game_ply;
-  std::memcpy(r.square_moves, square_moves, sizeof square_moves);
-  r.white_castled = white_castled;
-  r.black_castled = black_castled;
-  r.white_pawns = white_pawns;
-  r.black_pawns = black_pawns;
-  r.white_pieces = white_pieces;
-  r.black_pieces = black_pieces;
-  r.white_material = white_material;
-  r.black_material = black_material;
-  r.hash_key = hash_key;
-  std::memcpy(r.men, men, sizeof men);
-  r.generated_key = generated_key[0];
-  r.generated_in_check = generated_in_check[0];
-  std::memcpy(r.undo_stack, undo_stack, sizeof(UndoRec) * static_cast<size_t>(game_ply));
   r.moves = m;
-  std::memcpy(r.move_list, move_list, sizeof(Move) * static_cast<size_t>(m));
+  sync_root<true>(r);
   r.depth_limit = depth_limit;
   for (auto& h : helpers) h->nodes.store(0, std::memory_order_relaxed);
   stop_flag.store(0);
