@@ -4,6 +4,7 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
+#include "moves/ordering.h"
 #include "moves/ray_sets.h"
 
 namespace zq {
@@ -63,6 +64,19 @@ uint64_t count() {
 
 uint64_t count_legal_leaves() {
   return side == WHITE ? count<WHITE>() : count<BLACK>();
+}
+
+int mark_illegal_root_moves(int m) {
+  int legal = 0;
+  for (int i = 0; i < m; i++) {
+    make_move(i);
+    if (move_was_legal())
+      legal++;
+    else
+      move_list[i].score = SCORE_PICKED;
+    unmake_move();
+  }
+  return legal;
 }
 
 }  // namespace zq

@@ -12,4 +12,9 @@ namespace zq {
 // taken back. The count is exactly that of make_move and move_was_legal.
 uint64_t count_legal_leaves();
 
+// Makes and takes back each of the first m moves of ply 0 (the root, just
+// generated), marks the illegal ones as picked, and returns how many are
+// legal.
+int mark_illegal_root_moves(int m);
+
 }  // namespace zq

@@ -5,6 +5,7 @@
 #include "core/position.h"
 #include "core/score.h"
 #include "moves/attacks.h"
+#include "moves/legality.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/ordering.h"
@@ -60,20 +61,6 @@ int find_book_move(int m) {
   for (int i = 0; i < m; i++)
     if (move_list[i].to == to && (from == 0 || move_list[i].from == from)) found = i;
   return found;
-}
-
-// Makes and takes back every root move; marks the illegal ones as picked.
-int legality_pass(int m) {
-  int legal = 0;
-  for (int i = 0; i < m; i++) {
-    make_move(i);
-    if (move_was_legal())
-      legal++;
-    else
-      move_list[i].score = SCORE_PICKED;
-    unmake_move();
-  }
-  return legal;
 }
 
 // Slot 0 is the move played whatever happens, even when the clock stops the
@@ -246,7 +233,7 @@ ThinkResult think_once() {
   generate_moves();
   const int m = move_start[1];
   int book = find_book_move(m);
-  int legal = legality_pass(m);
+  int legal = mark_illegal_root_moves(m);
   if (legal == 0) {
     result.outcome = THINK_NO_LEGAL_MOVE;
     return result;

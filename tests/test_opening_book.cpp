@@ -12,6 +12,7 @@
 
 #include "core/position.h"
 #include "moves/attacks.h"
+#include "moves/legality.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/ordering.h"
@@ -42,11 +43,7 @@ std::string book_choice() {
   move_start[0] = 0;
   generate_moves();
   const int m = move_start[1];
-  for (int i = 0; i < m; i++) {
-    make_move(i);
-    if (!move_was_legal()) move_list[i].score = SCORE_PICKED;
-    unmake_move();
-  }
+  mark_illegal_root_moves(m);
   const int slot = book_slot(m);
   return slot < 0 ? "" : coordinate_text(slot);
 }

@@ -12,6 +12,7 @@
 #include "core/position.h"
 #include "core/score.h"
 #include "moves/attacks.h"
+#include "moves/legality.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/ordering.h"
@@ -87,11 +88,7 @@ std::string root_choice(const char* fen, int* score) {
   move_start[0] = 0;
   generate_moves();
   const int m = move_start[1];
-  for (int i = 0; i < m; i++) {
-    make_move(i);
-    if (!move_was_legal()) move_list[i].score = SCORE_PICKED;
-    unmake_move();
-  }
+  mark_illegal_root_moves(m);
   const int slot = tablebase_root_slot(m, score);
   return slot < 0 ? "" : coordinate_text(slot);
 }

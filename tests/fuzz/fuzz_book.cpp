@@ -10,6 +10,7 @@
 #include <string>
 
 #include "moves/attacks.h"
+#include "moves/legality.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/ordering.h"
@@ -36,11 +37,7 @@ void check_book_move() {
   move_start[0] = 0;
   generate_moves();
   const int m = move_start[1];
-  for (int i = 0; i < m; i++) {
-    make_move(i);
-    if (!move_was_legal()) move_list[i].score = SCORE_PICKED;
-    unmake_move();
-  }
+  mark_illegal_root_moves(m);
   const int slot = book_slot(m);
   if (slot >= m || (slot >= 0 && move_list[slot].score == SCORE_PICKED)) {
     std::fprintf(stderr, "book move in slot %d of %d is not legal\n", slot, m);
