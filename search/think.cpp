@@ -314,6 +314,7 @@ ThinkResult think() {
 int poll_interrupt() {
   if (thread_index != 0) return helper_poll();
   if (bench_mode) return 0;
+  publish_main_nodes();
   const int64_t now = now_ms();
   if (think_hooks.poll && think_hooks.poll(now < deadline_ms)) return 1;
   // Read again: the input may have moved the deadline (a ponder hit).

@@ -24,6 +24,7 @@ namespace zq {
 
 __thread int thread_index = 0;
 int thread_count = 1;
+uint64_t node_limit_all = 0;
 
 namespace {
 
@@ -44,6 +45,7 @@ struct RootCopy {
   int moves;  // root slots
   Move move_list[MOVE_LIST_SIZE];
   int depth_limit;
+  uint64_t node_limit;  // node_limit_all of this search
 };
 
 struct Helper {
@@ -63,12 +65,14 @@ uint64_t generation = 0;                       // searches started
 int running = 0;                               // helpers inside a search
 bool ending = false;                           // the helpers must leave
 std::atomic<int> stop_flag{0};                 // the main thread stopped this search
+std::atomic<uint64_t> main_nodes{0};           // the main thread's node count as of its last poll
 // No helper outlives the program, however it ends (a "quit" exits from
 // inside the main thread's search).
 struct EndAtExit {
   ~EndAtExit() { end_threads(); }
 } end_at_exit;
 __thread std::atomic<uint64_t>* own_nodes = nullptr;  // in a helper: where it publishes its count
+__thread uint64_t own_node_limit = 0;                 // in a helper: the node limit of its search, 0 for none
 
 // One copy between the root copy and this thread's globals: Save writes
 // the globals into the copy (the main thread), otherwise the copy into the
@@ -179,6 +183,7 @@ void helper_main(Helper* self) {
       take_root();
       m = root_copy.moves;
       depth_limit = root_copy.depth_limit;
+      own_node_limit = root_copy.node_limit;
     }
     stop_search = 0;
     clear_statistics();
@@ -233,7 +238,9 @@ void start_helpers(int m, int depth_limit) {
   r.moves = m;
   sync_root<true>(r);
   r.depth_limit = depth_limit;
+  r.node_limit = node_limit_all;
   for (auto& h : helpers) h->nodes.store(0, std::memory_order_relaxed);
+  main_nodes.store(0, std::memory_order_relaxed);
   stop_flag.store(0);
   running = static_cast<int>(helpers.size());
   generation++;
@@ -248,9 +255,17 @@ void wait_helpers() {
   idle.wait(guard, [] { return running == 0; });
 }
 
+void publish_main_nodes() { main_nodes.store(nodes, std::memory_order_relaxed); }
+
 int helper_poll() {
   own_nodes->store(nodes, std::memory_order_relaxed);
-  return stop_flag.load(std::memory_order_relaxed);
+  if (stop_flag.load(std::memory_order_relaxed)) return 1;
+  // A node limit is kept by every thread: the main thread alone would let
+  // the helpers run on while it waits for a core.
+  if (own_node_limit == 0) return 0;
+  uint64_t sum = main_nodes.load(std::memory_order_relaxed);
+  for (auto& h : helpers) sum += h->nodes.load(std::memory_order_relaxed);
+  return sum >= own_node_limit ? 1 : 0;
 }
 
 uint64_t total_nodes() {

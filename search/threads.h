@@ -13,6 +13,7 @@ constexpr int MAX_THREADS = 256;  // search threads, the main thread included
 
 extern __thread int thread_index;  // 0 in the main thread, 1.. in the helpers
 extern int thread_count;           // search threads, the main thread included; 1 by default
+extern uint64_t node_limit_all;    // "go nodes N": nodes over every thread at which the search stops; 0 for none
 
 // Sets the number of search threads (clamped to 1..MAX_THREADS), starting
 // or ending helpers; only between searches. Returns the number set.
@@ -30,8 +31,10 @@ void stop_helpers();
 // table or the thread count (a think, clearing, resizing, freeing).
 void wait_helpers();
 
+// In the main thread's poll: publishes its node count for the helpers.
+void publish_main_nodes();
 // In a helper, the search's poll: publishes its node count; 1 once the
-// main thread stops it.
+// main thread stops it or every thread's nodes together reach the limit.
 int helper_poll();
 // Nodes of this think over every thread: the main thread's exactly, the
 // helpers' as they last published them (exact once stopped).

@@ -145,10 +145,12 @@ TEST_F(Threads, GoNodesCountsEveryThread) {
   EXPECT_TRUE(legal_after(MIDDLE, {}, move)) << move;
   const std::vector<unsigned long long> counts = info_nodes(u.s.since_mark());
   ASSERT_FALSE(counts.empty());
-  // The main thread looks every few thousand of its own nodes, the helpers
-  // publish theirs as often: the total passes the limit by a fraction.
+  // Every thread looks at the total every few thousand of its own nodes:
+  // the total passes the limit by a fraction, however the threads share the
+  // cores. How far the main thread got before the limit depends on that
+  // sharing, so the last line it finished only has to count something.
   EXPECT_LE(counts.back(), 600000ull) << u.s.since_mark();
-  EXPECT_GT(counts.back(), 10000ull);
+  EXPECT_GT(counts.back(), 0ull);
   EXPECT_EQ(u.quit(), 0);
 }
 

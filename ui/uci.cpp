@@ -37,7 +37,6 @@
 
 namespace zq {
 
-uint64_t uci_node_limit = 0;
 int uci_hard_deadline = 0;
 
 namespace {
@@ -406,7 +405,7 @@ void go(const char* args) {
   if (depth > 0) max_depth = clamp_int(depth > 60 ? 60 : depth);
   if (depth == 0) max_depth = 1;
   if (mate > 0) max_depth = clamp_int(2 * mate > 60 ? 60 : 2 * mate);
-  uci_node_limit = static_cast<uint64_t>(node_limit);
+  node_limit_all = static_cast<uint64_t>(node_limit);
   uci_hard_deadline = 0;
   time_limit_ms = NO_TIME_LIMIT;
   moves_to_go = 20;
@@ -489,7 +488,7 @@ void go(const char* args) {
   std::fflush(stdout);
   pondering = 0;
   analyze_mode = 0;
-  uci_node_limit = 0;
+  node_limit_all = 0;
   uci_hard_deadline = 0;
 }
 
@@ -542,7 +541,7 @@ int uci_poll(bool) {
       std::snprintf(pending[pending_count++], LINE_SIZE, "%s", line);
     }
   }
-  if (uci_node_limit && total_nodes() >= uci_node_limit) return 1;
+  if (node_limit_all && total_nodes() >= node_limit_all) return 1;
   if (uci_hard_deadline && now_ms() >= deadline_ms) return 1;
   return 0;
 }

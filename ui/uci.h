@@ -10,7 +10,6 @@ namespace zq {
 constexpr int HASH_DEFAULT_MB = 256;  // the Hash option's default, megabytes
 constexpr int HASH_MAX_MB = 4096;     // the largest table the Hash option and --hash accept, megabytes
 
-extern uint64_t uci_node_limit;   // "go nodes N": stop once this many nodes are searched, 0 for none
 extern int uci_hard_deadline;     // 1 for "go movetime": the budget is never extended
 
 // Speaks UCI on standard input and output for the rest of the run. The line
