@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -252,8 +253,9 @@ TEST(BookUci, BuiltInBookMoveCarriesItsLine) {
   s.send("go movetime 1000");
   ASSERT_TRUE(s.wait_for("bestmove", 2000));
   s.wait_for("\n", 500);
-  EXPECT_NE(s.since_mark().find("info depth 1 score cp 0 time 0 nodes 0 nps 0 pv d2d4\nbestmove d2d4"),
-            std::string::npos)
+  // The time is what the clock read: a loaded machine can make it 1 ms.
+  EXPECT_TRUE(std::regex_search(s.since_mark(),
+                                std::regex("info depth 1 score cp 0 time [0-9]+ nodes 0 nps 0 pv d2d4\nbestmove d2d4")))
       << s.since_mark();
 }
 
