@@ -5,10 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/init.h"
 #include "core/position.h"
 #include "eval/evaluate.h"
@@ -86,38 +82,24 @@ struct BoardSets {
   uint64_t white, black, white_pawns, black_pawns, white_queens, black_queens;
 };
 
+// Make and unmake keep the men sets, so the lists need no board scan.
 BoardSets board_sets() {
-  BoardSets b{};
-#if defined(__SSE2__)
-  // Sixteen squares, two ranks, at a time: the codes packed to bytes, then
-  // one compare and one mask per set.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i pawn = _mm_set1_epi8(PAWN), enemy_pawn = _mm_set1_epi8(-PAWN);
-  const __m128i queen = _mm_set1_epi8(QUEEN), enemy_queen = _mm_set1_epi8(-QUEEN);
-  for (int rank = 0; rank < 8; rank += 2) {
-    const int* row = board + 21 + 10 * rank;
-    auto load = [](const int* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    const __m128i low_rank = _mm_packs_epi32(load(row), load(row + 4));
-    const __m128i high_rank = _mm_packs_epi32(load(row + 10), load(row + 14));
-    const __m128i codes = _mm_packs_epi16(low_rank, high_rank);
-    const int shift = 8 * rank;
-    auto bits = [shift](__m128i m) { return static_cast<uint64_t>(_mm_movemask_epi8(m)) << shift; };
-    b.white |= bits(_mm_cmpgt_epi8(codes, zero));
-    b.black |= bits(_mm_cmplt_epi8(codes, zero));
-    b.white_pawns |= bits(_mm_cmpeq_epi8(codes, pawn));
-    b.black_pawns |= bits(_mm_cmpeq_epi8(codes, enemy_pawn));
-    b.white_queens |= bits(_mm_cmpeq_epi8(codes, queen));
-    b.black_queens |= bits(_mm_cmpeq_epi8(codes, enemy_queen));
-  }
-#else
+  BoardSets b{men[0][0], men[1][0], men[0][PAWN], men[1][PAWN], men[0][QUEEN], men[1][QUEEN]};
+#if defined(ZQ_CHECKS)
+  // The checked build compares them with the board.
   for (int i = 0; i < 64; i++) {
     const int code = board[21 + 10 * (i / 8) + i % 8];
-    b.white |= static_cast<uint64_t>(code > 0) << i;
-    b.black |= static_cast<uint64_t>(code < 0) << i;
-    b.white_pawns |= static_cast<uint64_t>(code == PAWN) << i;
-    b.black_pawns |= static_cast<uint64_t>(code == -PAWN) << i;
-    b.white_queens |= static_cast<uint64_t>(code == QUEEN) << i;
-    b.black_queens |= static_cast<uint64_t>(code == -QUEEN) << i;
+    const bool mismatch = ((b.white >> i & 1) != (code > 0)) || ((b.black >> i & 1) != (code < 0)) ||
+                          ((b.white_pawns >> i & 1) != (code == PAWN)) ||
+                          ((b.black_pawns >> i & 1) != (code == -PAWN)) ||
+                          ((b.white_queens >> i & 1) != (code == QUEEN)) ||
+                          ((b.black_queens >> i & 1) != (code == -QUEEN));
+    if (mismatch) {
+      std::printf("build_piece_lists: the men sets disagree with the board on %s\n",
+                  square_name(21 + 10 * (i / 8) + i % 8));
+      std::fflush(stdout);
+      std::abort();
+    }
   }
 #endif
   return b;
