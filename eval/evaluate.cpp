@@ -23,8 +23,8 @@ __thread EvalScratch eval_scratch;
 
 namespace {
 
-void start_full_evaluation(EvalScratch& ev) {
-  build_piece_lists(ev);
+void start_full_evaluation(EvalScratch& ev, bool with_pawns = true) {
+  build_piece_lists(ev, with_pawns);
   stat_eval_full++;
   ev.white.knights = ev.white.bishops = ev.white.rooks = ev.white.queens = 0;
   ev.black.knights = ev.black.bishops = ev.black.rooks = ev.black.queens = 0;
@@ -63,7 +63,7 @@ int middlegame_combination(EvalScratch& ev) {
 }
 
 int middlegame_evaluation(EvalScratch& ev, int balance, bool white_big, bool black_big) {
-  start_full_evaluation(ev);
+  start_full_evaluation(ev, false);
   last_eval_path = "middle game";
   ev.white.attack_mode = ev.white.queen_sq != 0 && white_pieces > 1;
   ev.black.attack_mode = ev.black.queen_sq != 0 && black_pieces > 1;

@@ -114,14 +114,17 @@ int fill_list(int* list, uint64_t set) {
 
 }  // namespace
 
-void build_piece_lists(EvalScratch& ev) {
+void build_piece_lists(EvalScratch& ev, bool with_pawns) {
   const BoardSets sets = board_sets();
   check_list_room(__builtin_popcountll(sets.white));
   check_list_room(__builtin_popcountll(sets.black));
   const int white_pieces_listed = fill_list(white_piece_list, sets.white & ~sets.white_pawns);
   const int black_pieces_listed = fill_list(black_piece_list, sets.black & ~sets.black_pawns);
-  const int nw = white_pieces_listed + fill_list(white_piece_list + white_pieces_listed, sets.white_pawns);
-  const int nb = black_pieces_listed + fill_list(black_piece_list + black_pieces_listed, sets.black_pawns);
+  int nw = white_pieces_listed, nb = black_pieces_listed;
+  if (with_pawns) {
+    nw += fill_list(white_piece_list + white_pieces_listed, sets.white_pawns);
+    nb += fill_list(black_piece_list + black_pieces_listed, sets.black_pawns);
+  }
   white_piece_list_pieces = white_pieces_listed;
   black_piece_list_pieces = black_pieces_listed;
   // The last queen in a1..h8 order; the one already set when there is none.

@@ -64,8 +64,10 @@ TEST_F(Eval, InitialPositionIsTheSideToMoveBonus) {
     EXPECT_STREQ(last_eval_path, "middle game");
     EXPECT_EQ(eval_scratch.white.development, 0);
     EXPECT_EQ(eval_scratch.black.development, 0);
-    EXPECT_EQ(white_piece_list_count, 16);
-    EXPECT_EQ(black_piece_list_count, 16);
+    // The middle game lists the eight pieces; its pawn terms come from the table.
+    EXPECT_EQ(white_piece_list_count, 8);
+    EXPECT_EQ(black_piece_list_count, 8);
+    EXPECT_EQ(white_piece_list_pieces, 8);
     EXPECT_EQ(eval_scratch.white.queen_sq, D1);
     EXPECT_EQ(eval_scratch.black.queen_sq, D8);
     for (int f = 1; f <= 8; f++) {
