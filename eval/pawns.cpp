@@ -48,8 +48,16 @@ namespace {
 // square were empty and added to stop_decides.
 template <int C> int pawn_structure_mg(uint64_t pawns, uint64_t& stop_decides);
 
-// The rear-rank arrays of the two pawn sets, file by file.
+// The pawn sets the rear-rank arrays were last worked out for; no pawn set
+// is full, so the first call always works them out.
+__thread uint64_t rear_ranks_white = ~uint64_t{0}, rear_ranks_black = ~uint64_t{0};
+
+// The rear-rank arrays of the two pawn sets, file by file. Most moves leave
+// the pawns where they were, and the arrays then still hold.
 void set_rear_ranks(uint64_t white, uint64_t black) {
+  if (white == rear_ranks_white && black == rear_ranks_black) return;
+  rear_ranks_white = white;
+  rear_ranks_black = black;
   constexpr uint64_t FILE_A = 0x0101010101010101ULL;
   white_pawn_rear_rank[0] = white_pawn_rear_rank[9] = 8;
   black_pawn_rear_rank[0] = black_pawn_rear_rank[9] = 1;
