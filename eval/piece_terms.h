@@ -9,6 +9,7 @@
 #include "core/position.h"
 #include "eval/king_safety.h"
 #include "eval/side_view.h"
+#include "eval/slider_rays.h"
 #include "eval/tables.h"
 
 namespace zq {
@@ -79,19 +80,14 @@ inline int knight_outpost_bonus(int s) {
 // enemy king zone are counted.
 template <int C>
 inline int knight_mobility_term(EvalScratch& ev, int s, bool attack) {
-  static constexpr int jumps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
-  const int king = king_sq<-C>();
-  int count = 0, weight = 0, z = 0;
-  for (int j : jumps) {
-    const int t = s + j;
-    const int code = board[t];
-    if (code == OFFBOARD) continue;
-    weight += centre_weight[t];
-    if (code == EMPTY || code * C < 0) count++;
-    if (attack) z += in_king_zone(t, king);
+  const int b = square_bit(s);
+  const uint64_t targets = slider_rays.knight[b];
+  const int count = slider_rays.knight_count[b] - square_count(targets & men_of<C>()[0]);
+  if (attack) {
+    const uint64_t near = targets & slider_rays.zone[square_bit(king_sq<-C>())];
+    count_king_zone<C>(ev, near ? square_count(near) : 0, false);
   }
-  if (attack) count_king_zone<C>(ev, z, false);
-  return weight + knight_mobility[count];
+  return slider_rays.knight_weight[b] + knight_mobility[count];
 }
 
 }  // namespace zq
