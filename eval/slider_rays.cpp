@@ -17,15 +17,15 @@ SliderRays make_slider_rays() {
     const int sq = square_bits.square[b];
     r.centre[b] = centre_weight[sq];
     for (int d = 0; d < RAY_DIRECTIONS; d++) {
-      r.stop[b][d] = uint64_t{1} << b;
+      r.stop[d][b] = uint64_t{1} << b;
       for (int t = sq + ray_steps[d]; square_bits.bit[t] >= 0; t += ray_steps[d]) {
-        r.ray[b][d] |= square_set(t);
-        r.stop[b][d] = square_set(t);
-        r.past[b][d] += RAY_WEIGHT_UNIT * centre_weight[t] + 1;
+        r.ray[d][b] |= square_set(t);
+        r.stop[d][b] = square_set(t);
+        r.past[d][b] += RAY_WEIGHT_UNIT * centre_weight[t] + 1;
       }
       const bool diagonal = d % 4 < 2;
-      (diagonal ? r.bishop_past : r.rook_past)[b] += r.past[b][d];
-      (diagonal ? r.bishop_set : r.rook_set)[b] |= r.ray[b][d];
+      (diagonal ? r.bishop_past : r.rook_past)[b] += r.past[d][b];
+      (diagonal ? r.bishop_set : r.rook_set)[b] |= r.ray[d][b];
       if (square_bits.bit[sq + ray_steps[d]] >= 0) r.zone[b] |= square_set(sq + ray_steps[d]);
     }
     r.zone[b] |= uint64_t{1} << b;

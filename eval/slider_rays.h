@@ -21,9 +21,9 @@ constexpr int RAY_COUNT_BITS = 8;
 constexpr int RAY_WEIGHT_UNIT = 1 << RAY_COUNT_BITS;
 
 struct SliderRays {
-  uint64_t ray[64][8];     // [bit][direction]: the squares past the square, to the edge
-  uint64_t stop[64][8];    // [bit][direction]: the ray's last square, the square itself when the ray is empty
-  int past[64][8];         // [bit][direction]: weight and count of the ray, as RAY_WEIGHT_UNIT says
+  uint64_t ray[8][64];     // [direction][bit]: the squares past the square, to the edge
+  uint64_t stop[8][64];    // [direction][bit]: the ray's last square, the square itself when the ray is empty
+  int past[8][64];         // [direction][bit]: weight and count of the ray, as RAY_WEIGHT_UNIT says
   int bishop_past[64];     // [bit]: past summed over the diagonals
   int rook_past[64];       // [bit]: past summed over the ranks and files
   uint64_t bishop_set[64]; // [bit]: union of the diagonal rays
@@ -39,9 +39,9 @@ extern const SliderRays slider_rays;  // built at start-up from centre_weight
 
 // The first man from bit b along direction d in occupied, or the ray's stop
 // square when there is none.
-inline int ray_blocker(uint64_t occupied, int b, int d) {
-  const uint64_t hit = (slider_rays.ray[b][d] & occupied) | slider_rays.stop[b][d];
-  return d < 4 ? __builtin_ctzll(hit) : 63 - __builtin_clzll(hit);
+inline unsigned ray_blocker(uint64_t occupied, int b, int d) {
+  const uint64_t hit = (slider_rays.ray[d][b] & occupied) | slider_rays.stop[d][b];
+  return static_cast<unsigned>(d < 4 ? __builtin_ctzll(hit) : 63 - __builtin_clzll(hit));
 }
 
 // Number of squares of a set, without a popcount instruction (the portable
@@ -85,17 +85,19 @@ inline RayWalk walk_rays(int b) {
                                       : slider_rays.bishop_set[b] | slider_rays.rook_set[b];
   int not_taken = 0, charge = 0;
   uint64_t beyond = 0;
+  // Unrolled, every ray knows its direction and its end: ctz or clz.
+#pragma GCC unroll 8
   for (int i = 0; i < 2 * rising; i++) {
     const int d = i < rising ? first + i : first + 4 + i - rising;
-    const int t = ray_blocker(others, b, d);
-    past -= slider_rays.past[t][d];
-    beyond |= slider_rays.ray[t][d];
+    const unsigned t = ray_blocker(others, b, d);
+    past -= slider_rays.past[d][t];
+    beyond |= slider_rays.ray[d][t];
     not_taken += static_cast<int>((barred >> t) & 1);
     const bool man = (others >> t) & 1;
     if (!BLOCKER_WEIGHT && man) charge += slider_rays.centre[t];
     if (KIND == BISHOP && (C == WHITE ? d < 4 : d >= 4) && man) {
       if ((own[PAWN] >> t) & 1) charge += (stopped >> t) & 1 ? 8 : 4;
-      if (C == WHITE ? t < 32 : t >= 32) charge += 8;
+      if (C == WHITE ? t < 32u : t >= 32u) charge += 8;
     }
   }
   // past stays at or above 0 in both parts: each ray takes off what lies past its own end.
