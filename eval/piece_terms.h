@@ -28,7 +28,7 @@ inline int bad_bishop_count(EvalScratch& ev) {
   constexpr uint64_t C3_TO_F6 = 0x00003C3C3C3C0000ULL;  // files c..f of ranks 3..6, bit i for board_squares[i]
   constexpr uint64_t DARK = 0xAA55AA55AA55AA55ULL;      // a1, c1, .., b2, ..
   const uint64_t colour = bishop_colour<C>(ev) ? DARK : ~DARK;
-  return __builtin_popcountll(ev.of<C>().pawn_set & C3_TO_F6 & colour);
+  return square_count(ev.of<C>().pawn_set & C3_TO_F6 & colour);
 }
 
 // Penalty of a bishop of C shut in by an enemy pawn, 0 when it is free.

@@ -83,7 +83,7 @@ inline RayWalk walk_rays(int b) {
   const uint64_t all = KIND == BISHOP ? slider_rays.bishop_set[b]
                        : KIND == ROOK ? slider_rays.rook_set[b]
                                       : slider_rays.bishop_set[b] | slider_rays.rook_set[b];
-  int not_taken = 0, charge = 0;
+  int charge = 0;
   uint64_t beyond = 0;
   // Unrolled, every ray knows its direction and its end: ctz or clz.
 #pragma GCC unroll 8
@@ -92,7 +92,6 @@ inline RayWalk walk_rays(int b) {
     const unsigned t = ray_blocker(others, b, d);
     past -= slider_rays.past[d][t];
     beyond |= slider_rays.ray[d][t];
-    not_taken += static_cast<int>((barred >> t) & 1);
     const bool man = (others >> t) & 1;
     if (!BLOCKER_WEIGHT && man) charge += slider_rays.centre[t];
     if (KIND == BISHOP && (C == WHITE ? d < 4 : d >= 4) && man) {
@@ -100,8 +99,11 @@ inline RayWalk walk_rays(int b) {
       if (C == WHITE ? t < 32u : t >= 32u) charge += 8;
     }
   }
-  // past stays at or above 0 in both parts: each ray takes off what lies past its own end.
-  return {(past & (RAY_WEIGHT_UNIT - 1)) - not_taken, (past >> RAY_COUNT_BITS) - charge, all ^ beyond};
+  // The men among the squares reached are the blockers. Both parts of past
+  // stay at or above 0: each ray took off only what lies past its own end.
+  const uint64_t reached = all ^ beyond;
+  const int not_taken = square_count(reached & barred);
+  return {(past & (RAY_WEIGHT_UNIT - 1)) - not_taken, (past >> RAY_COUNT_BITS) - charge, reached};
 }
 
 }  // namespace zq
