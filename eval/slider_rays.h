@@ -41,7 +41,7 @@ extern const SliderRays slider_rays;  // built at start-up from centre_weight
 // square when there is none.
 inline unsigned ray_blocker(uint64_t occupied, int b, int d) {
   const uint64_t hit = (slider_rays.ray[d][b] & occupied) | slider_rays.stop[d][b];
-  return static_cast<unsigned>(d < 4 ? __builtin_ctzll(hit) : 63 - __builtin_clzll(hit));
+  return static_cast<unsigned>(d < 4 ? __builtin_ctzll(hit) : 63 ^ __builtin_clzll(hit));
 }
 
 // Number of squares of a set, without a popcount instruction (the portable
