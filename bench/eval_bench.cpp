@@ -1,6 +1,8 @@
 // Evaluation benchmark: full evaluations per second over positions from
 // games (the opening, tactics and test suites in eval_positions.epd and
 // positions reached from them by random legal moves), with the cache off.
+// With --values it prints each position's value instead, one a line, so
+// that two builds can be compared value by value.
 #include <sys/time.h>
 
 #include <cstdint>
@@ -36,6 +38,7 @@ struct Snapshot {
   unsigned char white_castled, black_castled;
   int square_moves[99];
   uint64_t hash_key;
+  uint64_t men[2][7];
 };
 
 Snapshot positions[MAX_POSITIONS];
@@ -46,6 +49,7 @@ void save() {
   Snapshot& s = positions[position_count++];
   std::memcpy(s.board, board, sizeof board);
   std::memcpy(s.square_moves, square_moves, sizeof square_moves);
+  std::memcpy(s.men, men, sizeof men);
   s.side = side, s.white_king_sq = white_king_sq, s.black_king_sq = black_king_sq;
   s.fifty_clock = fifty_clock, s.white_pawns = white_pawns, s.black_pawns = black_pawns;
   s.white_pieces = white_pieces, s.black_pieces = black_pieces;
@@ -56,6 +60,7 @@ void save() {
 void restore(const Snapshot& s) {
   std::memcpy(board, s.board, sizeof board);
   std::memcpy(square_moves, s.square_moves, sizeof square_moves);
+  std::memcpy(men, s.men, sizeof men);
   side = s.side, white_king_sq = s.white_king_sq, black_king_sq = s.black_king_sq;
   fifty_clock = s.fifty_clock, white_pawns = s.white_pawns, black_pawns = s.black_pawns;
   white_pieces = s.white_pieces, black_pieces = s.black_pieces;
@@ -101,7 +106,14 @@ int64_t now_us() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* path = argc >= 2 ? argv[1] : ZQ_BENCH_DATA;
+  const char* path = ZQ_BENCH_DATA;
+  bool values = false;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--values") == 0)
+      values = true;
+    else
+      path = argv[i];
+  }
   init_engine();
   FILE* f = std::fopen(path, "r");
   if (!f) {
@@ -123,6 +135,15 @@ int main(int argc, char** argv) {
   // by an ending scorer.
   EvalCacheEntry* saved_cache = eval_cache;
   eval_cache = nullptr;
+  if (values) {
+    for (int i = 0; i < position_count; i++) {
+      restore(positions[i]);
+      std::printf("%d\n", evaluate(-32000, 32000));
+    }
+    eval_cache = saved_cache;
+    free_tables();
+    return 0;
+  }
   const uint64_t full_before = stat_eval_full;
   int64_t checksum = 0;
   const int64_t start = now_us();

@@ -7,6 +7,7 @@
 #include "core/position.h"
 #include "eval/evaluate.h"
 #include "eval/side_view.h"
+#include "eval/slider_rays.h"
 #include "eval/tables.h"
 
 namespace zq {
@@ -100,37 +101,17 @@ void count_king_zone(EvalScratch& ev, int z, bool queen) {
 
 namespace {
 
-const int all_rays[8] = {11, 9, -11, -9, 10, -10, 1, -1};
-
-// One walk for the three kinds in attack mode: rays first..last of all_rays.
+// One walk for the three kinds in attack mode; every square it crosses,
+// blocker included, adds its centre weight.
 template <int C, int KIND>
 int attack_walk(EvalScratch& ev, int s) {
-  const int first = KIND == ROOK ? 4 : 0, last = KIND == BISHOP ? 4 : 8;
-  const int king = king_sq<-C>();
-  int count = 0, weight = 0, z = 0;
-  for (int i = first; i < last; i++) {
-    const int dir = all_rays[i];
-    int t = s + dir;
-    while (board[t] == EMPTY) {
-      count++;
-      weight += centre_weight[t];
-      z += in_king_zone(t, king);
-      t += dir;
-    }
-    const int code = board[t];
-    if (code == OFFBOARD) continue;
-    weight += centre_weight[t];
-    z += in_king_zone(t, king);
-    if (is_enemy<C>(code) && (KIND != QUEEN || code != -C * PAWN)) count++;
-    if (KIND == BISHOP && dir * C > 0) {
-      if (code == C * PAWN) weight -= board[t + forward<C>()] == -C * PAWN ? 8 : 4;
-      if (relative_rank<C>(t) <= 4) weight -= 8;
-    }
-  }
-  count_king_zone<C>(ev, z, KIND == QUEEN);
-  if (KIND == BISHOP) return weight + bishop_mobility_table[count];
-  if (KIND == ROOK) return weight + rook_mobility_mg[count];
-  return weight + queen_mobility_mg[count];
+  const int b = square_bit(s);
+  const RayWalk w = walk_rays<C, KIND, true>(b);
+  const uint64_t near = w.reached & slider_rays.zone[square_bit(king_sq<-C>())];
+  if (near) count_king_zone<C>(ev, square_count(near), KIND == QUEEN);
+  if (KIND == BISHOP) return w.weight + bishop_mobility_table[w.count];
+  if (KIND == ROOK) return w.weight + rook_mobility_mg[w.count];
+  return w.weight + queen_mobility_mg[w.count];
 }
 
 }  // namespace

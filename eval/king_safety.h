@@ -2,8 +2,6 @@
 // counting while a side is in attack mode, and its scoring).
 #pragma once
 
-#include "core/init.h"
-
 namespace zq {
 
 struct EvalScratch;
@@ -20,10 +18,6 @@ template <int C> int queen_attack_mobility(EvalScratch& ev, int sq);
 
 // Records z zone squares reached by one piece of C (one more unit for a queen).
 template <int C> void count_king_zone(EvalScratch& ev, int z, bool queen);
-
-// True when sq lies in the zone of the king on king (the king's square and
-// its neighbours).
-inline int in_king_zone(int sq, int king) { return square_distance[king][sq] <= 1; }
 
 // Bonus of C from its attack on the enemy king: nothing below two
 // attackers; otherwise C's pawns next to and in front of the enemy king add

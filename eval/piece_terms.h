@@ -9,6 +9,7 @@
 #include "core/position.h"
 #include "eval/king_safety.h"
 #include "eval/side_view.h"
+#include "eval/slider_rays.h"
 #include "eval/tables.h"
 
 namespace zq {
@@ -27,7 +28,7 @@ inline int bad_bishop_count(EvalScratch& ev) {
   constexpr uint64_t C3_TO_F6 = 0x00003C3C3C3C0000ULL;  // files c..f of ranks 3..6, bit i for board_squares[i]
   constexpr uint64_t DARK = 0xAA55AA55AA55AA55ULL;      // a1, c1, .., b2, ..
   const uint64_t colour = bishop_colour<C>(ev) ? DARK : ~DARK;
-  return __builtin_popcountll(ev.of<C>().pawn_set & C3_TO_F6 & colour);
+  return square_count(ev.of<C>().pawn_set & C3_TO_F6 & colour);
 }
 
 // Penalty of a bishop of C shut in by an enemy pawn, 0 when it is free.
@@ -79,19 +80,14 @@ inline int knight_outpost_bonus(int s) {
 // enemy king zone are counted.
 template <int C>
 inline int knight_mobility_term(EvalScratch& ev, int s, bool attack) {
-  static constexpr int jumps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
-  const int king = king_sq<-C>();
-  int count = 0, weight = 0, z = 0;
-  for (int j : jumps) {
-    const int t = s + j;
-    const int code = board[t];
-    if (code == OFFBOARD) continue;
-    weight += centre_weight[t];
-    if (code == EMPTY || code * C < 0) count++;
-    if (attack) z += in_king_zone(t, king);
+  const int b = square_bit(s);
+  const uint64_t targets = slider_rays.knight[b];
+  const int count = slider_rays.knight_count[b] - square_count(targets & men_of<C>()[0]);
+  if (attack) {
+    const uint64_t near = targets & slider_rays.zone[square_bit(king_sq<-C>())];
+    count_king_zone<C>(ev, near ? square_count(near) : 0, false);
   }
-  if (attack) count_king_zone<C>(ev, z, false);
-  return weight + knight_mobility[count];
+  return slider_rays.knight_weight[b] + knight_mobility[count];
 }
 
 }  // namespace zq

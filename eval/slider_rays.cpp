@@ -1,0 +1,48 @@
+// The slider ray tables, built from the square geometry and centre_weight.
+#include "eval/slider_rays.h"
+
+#include "core/position.h"
+#include "eval/tables.h"
+
+namespace zq {
+
+namespace {
+
+const int ray_steps[8] = {11, 9, 10, 1, -11, -9, -10, -1};
+const int knight_jumps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
+
+SliderRays make_slider_rays() {
+  SliderRays r{};
+  for (int b = 0; b < 64; b++) {
+    const int sq = square_bits.square[b];
+    r.centre[b] = centre_weight[sq];
+    for (int d = 0; d < RAY_DIRECTIONS; d++) {
+      r.stop[d][b] = uint64_t{1} << b;
+      for (int t = sq + ray_steps[d]; square_bits.bit[t] >= 0; t += ray_steps[d]) {
+        r.ray[d][b] |= square_set(t);
+        r.stop[d][b] = square_set(t);
+        r.past[d][b] += RAY_WEIGHT_UNIT * centre_weight[t] + 1;
+      }
+      const bool diagonal = d % 4 < 2;
+      (diagonal ? r.bishop_past : r.rook_past)[b] += r.past[d][b];
+      (diagonal ? r.bishop_set : r.rook_set)[b] |= r.ray[d][b];
+      if (square_bits.bit[sq + ray_steps[d]] >= 0) r.zone[b] |= square_set(sq + ray_steps[d]);
+    }
+    r.zone[b] |= uint64_t{1} << b;
+    for (int j : knight_jumps) {
+      const int t = sq + j;
+      if (square_bits.bit[t] < 0) continue;
+      r.knight[b] |= square_set(t);
+      r.knight_weight[b] += centre_weight[t];
+      r.knight_count[b]++;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+// centre_weight is a constant table, filled before any start-up code runs.
+const SliderRays slider_rays = make_slider_rays();
+
+}  // namespace zq

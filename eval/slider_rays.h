@@ -1,0 +1,109 @@
+// The rays and knight jumps of every square as square sets (bits as in
+// core/position.h), with the centre weight and the square count summed
+// along each ray, for the mobility terms: a ray's blocker is the nearest
+// man of the men sets, and what the ray counts up to it is the difference
+// of two table entries.
+#pragma once
+
+#include <cstdint>
+
+#include "core/colour_state.h"
+#include "core/position.h"
+
+namespace zq {
+
+// Directions: 0 (+11), 1 (+9), 2 (+10) and 3 (+1) rise in bits, 4 (-11),
+// 5 (-9), 6 (-10) and 7 (-1) fall. The diagonals are 0, 1, 4 and 5.
+constexpr int RAY_DIRECTIONS = 8;
+// A ray's centre weight and square count in one int: the count in the low
+// RAY_COUNT_BITS bits, the weight above them.
+constexpr int RAY_COUNT_BITS = 8;
+constexpr int RAY_WEIGHT_UNIT = 1 << RAY_COUNT_BITS;
+
+struct SliderRays {
+  uint64_t ray[8][64];     // [direction][bit]: the squares past the square, to the edge
+  uint64_t stop[8][64];    // [direction][bit]: the ray's last square, the square itself when the ray is empty
+  int past[8][64];         // [direction][bit]: weight and count of the ray, as RAY_WEIGHT_UNIT says
+  int bishop_past[64];     // [bit]: past summed over the diagonals
+  int rook_past[64];       // [bit]: past summed over the ranks and files
+  uint64_t bishop_set[64]; // [bit]: union of the diagonal rays
+  uint64_t rook_set[64];   // [bit]: union of the rank and file rays
+  int centre[64];          // [bit]: centre_weight of the square
+  uint64_t zone[64];       // [bit of a king]: the king's square and its neighbours
+  uint64_t knight[64];     // [bit]: the knight's targets
+  int knight_weight[64];   // [bit]: centre weight summed over the knight's targets
+  int knight_count[64];    // [bit]: number of the knight's targets
+};
+
+extern const SliderRays slider_rays;  // built at start-up from centre_weight
+
+// The first man from bit b along direction d in occupied, or the ray's stop
+// square when there is none.
+inline unsigned ray_blocker(uint64_t occupied, int b, int d) {
+  const uint64_t hit = (slider_rays.ray[d][b] & occupied) | slider_rays.stop[d][b];
+  return static_cast<unsigned>(d < 4 ? __builtin_ctzll(hit) : 63 ^ __builtin_clzll(hit));
+}
+
+// Number of squares of a set, without a popcount instruction (the portable
+// build has none).
+inline int square_count(uint64_t set) {
+  set = set - ((set >> 1) & 0x5555555555555555ULL);
+  set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
+  set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((set * 0x0101010101010101ULL) >> 56);
+}
+
+// What the rays of a slider of C reach: count is the squares it may go to
+// (the empty ones, and the blocker when it may take it), weight the centre
+// weight of the squares it crosses, reached those squares and the blockers.
+struct RayWalk {
+  int count;
+  int weight;
+  uint64_t reached;
+};
+
+// The rays of a bishop, rook or queen (KIND) of C on bit b. A blocker may be
+// taken when it is an enemy man (not a pawn, for a queen). With
+// BLOCKER_WEIGHT the blocker's own centre weight counts too. The forward
+// diagonals of a bishop (+11 and +9 for White) also charge a blocker in its
+// own half, and one of its own pawns, the more when an enemy pawn stops it.
+template <int C, int KIND, bool BLOCKER_WEIGHT>
+inline RayWalk walk_rays(int b) {
+  constexpr int first = KIND == ROOK ? 2 : 0, rising = KIND == QUEEN ? 4 : 2;
+  const uint64_t self = uint64_t{1} << b;
+  const uint64_t* own = men_of<C>();
+  const uint64_t* enemy = men_of<-C>();
+  const uint64_t others = (own[0] | enemy[0]) ^ self;
+  const uint64_t barred = (own[0] ^ self) | (KIND == QUEEN ? enemy[PAWN] : 0);
+  // [bit]: an enemy pawn stands in front of that square, seen from C.
+  const uint64_t stopped = C == WHITE ? enemy[PAWN] >> 8 : enemy[PAWN] << 8;
+  int past = KIND == BISHOP ? slider_rays.bishop_past[b]
+             : KIND == ROOK ? slider_rays.rook_past[b]
+                            : slider_rays.bishop_past[b] + slider_rays.rook_past[b];
+  const uint64_t all = KIND == BISHOP ? slider_rays.bishop_set[b]
+                       : KIND == ROOK ? slider_rays.rook_set[b]
+                                      : slider_rays.bishop_set[b] | slider_rays.rook_set[b];
+  int charge = 0;
+  uint64_t beyond = 0;
+  // Unrolled, every ray knows its direction and its end: ctz or clz.
+#pragma GCC unroll 8
+  for (int i = 0; i < 2 * rising; i++) {
+    const int d = i < rising ? first + i : first + 4 + i - rising;
+    const unsigned t = ray_blocker(others, b, d);
+    past -= slider_rays.past[d][t];
+    beyond |= slider_rays.ray[d][t];
+    const bool man = (others >> t) & 1;
+    if (!BLOCKER_WEIGHT && man) charge += slider_rays.centre[t];
+    if (KIND == BISHOP && (C == WHITE ? d < 4 : d >= 4) && man) {
+      if ((own[PAWN] >> t) & 1) charge += (stopped >> t) & 1 ? 8 : 4;
+      if (C == WHITE ? t < 32u : t >= 32u) charge += 8;
+    }
+  }
+  // The men among the squares reached are the blockers. Both parts of past
+  // stay at or above 0: each ray took off only what lies past its own end.
+  const uint64_t reached = all ^ beyond;
+  const int not_taken = square_count(reached & barred);
+  return {(past & (RAY_WEIGHT_UNIT - 1)) - not_taken, (past >> RAY_COUNT_BITS) - charge, reached};
+}
+
+}  // namespace zq
