@@ -59,7 +59,7 @@ template <int C>
 void pawn_captures(int from) {
   const bool seventh = C == WHITE ? from >= 81 && from <= 88 : from >= 31 && from <= 38;
   if (seventh && board[from + C * 10] == EMPTY) {
-    add_quiet_move(from, from + C * 10);
+    add_quiet_move(ordering_keys(), from, from + C * 10);
     Move& m = move_list[move_top - 1];
     m.promotion = QUEEN;
     m.score += QUEEN_PROMOTION_PUSH_BONUS;
@@ -68,7 +68,7 @@ void pawn_captures(int from) {
   for (int to : targets) {
     if (!enemy<C>(board[to])) continue;
     if (seventh) {
-      add_capture_move(from, to);
+      add_capture_move(ordering_keys(), from, to);
       Move& m = move_list[move_top - 1];
       m.promotion = QUEEN;
       m.score += QUEEN_PROMOTION_CAPTURE_BONUS;
