@@ -197,7 +197,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
     }
     moves_counted++;
     nodes++;
-    const int gives_check = to_move_in_check();
+    const int gives_check = move_gives_check();
     const int new_depth = extend_or_prune(ns, index, depth, in_check, gives_check, moves_counted, &best);
     if (new_depth == MOVE_PRUNED) {
       unmake_move();
