@@ -1,5 +1,10 @@
 #include "moves/attacks.h"
 
+#ifdef ZQ_CHECKS
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 #include "core/colour_state.h"
 #include "core/init.h"
 #include "core/piece_code.h"
@@ -99,7 +104,43 @@ int quick_legality(const UndoRec& r) {
   return slider_behind<C>(king, d) ? 0 : 1;
 }
 
+// The check of move_gives_check, C the colour that moved.
+template <int C>
+int gives_check(const UndoRec& r) {
+  const int king = king_sq<-C>();
+  // Castling moves a rook too, en passant empties a second square.
+  if (r.castling != CASTLE_NONE || r.ep_capture != 0) return attacked_by<C>(king);
+  const int kind = board[r.to] * C;
+  if (kind == PAWN) {
+    if (king == r.to + C * 9 || king == r.to + C * 11) return 1;
+  } else if (kind == KNIGHT) {
+    if (ray_sets.knight[square_bit(r.to)] & square_set(king)) return 1;
+  } else if (kind != KING) {
+    const int d = line_direction(r.to, king);
+    const bool diagonal = d == 9 || d == -9 || d == 11 || d == -11;
+    if (d != 0 && (kind == QUEEN || (kind == BISHOP) == diagonal)) {
+      int s = r.to + d;
+      while (board[s] == EMPTY) s += d;
+      if (s == king) return 1;
+    }
+  }
+  const int d = line_direction(king, r.from);
+  return d != 0 && slider_behind<C>(king, d) ? 1 : 0;
+}
+
 }  // namespace
+
+int move_gives_check() {
+  const UndoRec& r = undo_stack[game_ply - 1];
+  const int check = side == WHITE ? gives_check<BLACK>(r) : gives_check<WHITE>(r);
+#ifdef ZQ_CHECKS
+  if (check != to_move_in_check()) {
+    std::fprintf(stderr, "move_gives_check: %d, the attack test says %d\n", check, to_move_in_check());
+    std::abort();
+  }
+#endif
+  return check;
+}
 
 int move_was_legal() {
   const int parent = ply - 1;

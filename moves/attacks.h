@@ -21,6 +21,10 @@ int is_attacked_by_white(int sq);
 int move_was_legal();
 // 1 when the side to move is in check.
 int to_move_in_check();
+// The same, called right after make_move of a legal move from a legal
+// position (the side to move then was not giving check): a check can only
+// come from the man that moved or through the square it left.
+int move_gives_check();
 
 // Attack test by colour C, written once for both colours.
 template <int C>

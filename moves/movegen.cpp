@@ -63,24 +63,24 @@ inline bool leaf_legal(int from, int to) {
 }
 
 template <int C, int Emit>
-inline void quiet(int from, int to) {
-  if constexpr (Emit == SCORED) add_quiet_move(from, to);
+inline void quiet(const OrderingKeys& k, int from, int to) {
+  if constexpr (Emit == SCORED) add_quiet_move(k, from, to);
   else if constexpr (Emit == UNSCORED) append_unscored(from, to);
   else leaf_count += leaf_legal<C>(from, to);
 }
 template <int C, int Emit>
-inline void capture(int from, int to) {
-  if constexpr (Emit == SCORED) add_capture_move(from, to);
+inline void capture(const OrderingKeys& k, int from, int to) {
+  if constexpr (Emit == SCORED) add_capture_move(k, from, to);
   else if constexpr (Emit == UNSCORED) append_unscored(from, to);
   else leaf_count += leaf_legal<C>(from, to);
 }
 template <int C, int Emit>
-inline void promotions(int from, int to) {
+inline void promotions(const OrderingKeys& k, int from, int to) {
   if constexpr (Emit == SCORED) {
-    add_promotion_moves(from, to);
+    add_promotion_moves(k, from, to);
   } else if constexpr (Emit == UNSCORED) {
     static constexpr int kinds[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
-    for (int k : kinds) append_unscored(from, to).promotion = k;
+    for (int kind : kinds) append_unscored(from, to).promotion = kind;
   } else {
     leaf_count += 4 * leaf_legal<C>(from, to);
   }
@@ -89,47 +89,47 @@ inline void promotions(int from, int to) {
 // Target rule: an empty square is a quiet move, an enemy man other than the
 // king a capture; own men, the enemy king and the border stop.
 template <int C, int Emit>
-inline void target(int from, int to) {
+inline void target(const OrderingKeys& k, int from, int to) {
   const int t = board[to];
   if (t == EMPTY)
-    quiet<C, Emit>(from, to);
+    quiet<C, Emit>(k, from, to);
   else if (capturable<C>(t))
-    capture<C, Emit>(from, to);
+    capture<C, Emit>(k, from, to);
 }
 
 template <int C, int Emit>
-inline void slide(int from, const int* dirs, int n) {
+inline void slide(const OrderingKeys& k, int from, const int* dirs, int n) {
   for (int i = 0; i < n; i++) {
     const int d = dirs[i];
     int to = from + d;
     while (board[to] == EMPTY) {
-      quiet<C, Emit>(from, to);
+      quiet<C, Emit>(k, from, to);
       to += d;
     }
-    if (capturable<C>(board[to])) capture<C, Emit>(from, to);
+    if (capturable<C>(board[to])) capture<C, Emit>(k, from, to);
   }
 }
 
 template <int C, int Emit>
-void pawn_moves(int from) {
+void pawn_moves(const OrderingKeys& k, int from) {
   const int ahead = from + C * 10;
   const bool promoting = C == WHITE ? from > 80 : from <= 38;
   const bool double_ok = C == WHITE ? from <= 38 : from > 80;
   const int caps[2] = {from + C * 11, from + C * 9};
   if (board[ahead] == EMPTY) {
     if (!promoting) {
-      quiet<C, Emit>(from, ahead);
-      if (double_ok && board[ahead + C * 10] == EMPTY) quiet<C, Emit>(from, ahead + C * 10);
+      quiet<C, Emit>(k, from, ahead);
+      if (double_ok && board[ahead + C * 10] == EMPTY) quiet<C, Emit>(k, from, ahead + C * 10);
     } else {
-      promotions<C, Emit>(from, ahead);
+      promotions<C, Emit>(k, from, ahead);
     }
   }
   for (int to : caps) {
     if (capturable<C>(board[to])) {
       if (promoting)
-        promotions<C, Emit>(from, to);
+        promotions<C, Emit>(k, from, to);
       else
-        capture<C, Emit>(from, to);
+        capture<C, Emit>(k, from, to);
     }
   }
 }
@@ -154,13 +154,13 @@ void en_passant() {
 
 // A castling is always appended: a count tests it by making it.
 template <int C, int Emit>
-inline void emit_castling(int from, int to) {
+inline void emit_castling(const OrderingKeys& k, int from, int to) {
   if constexpr (Emit == COUNTED) append_unscored(from, to);
-  else quiet<C, Emit>(from, to);
+  else quiet<C, Emit>(k, from, to);
 }
 
 template <int C, int Emit>
-void castling(int king_from) {
+void castling(const OrderingKeys& k, int king_from) {
   // The counters stand for the rights; the king and rook are also looked up,
   // since a set-up position may claim a right whose men stand elsewhere.
   constexpr int home = C == WHITE ? E1 : E8;
@@ -170,18 +170,19 @@ void castling(int king_from) {
   auto safe = [](int sq) { return C == WHITE ? !is_attacked(sq, BLACK) : !is_attacked_by_white(sq); };
   if (square_moves[rook_h] == 0 && board[rook_h] == C * ROOK && board[home + 1] == EMPTY &&
       board[home + 2] == EMPTY && safe(home) && safe(home + 1)) {
-    emit_castling<C, Emit>(home, home + 2);
+    emit_castling<C, Emit>(k, home, home + 2);
     move_list[move_top - 1].castling = CASTLE_KING_SIDE;
   }
   if (square_moves[rook_a] == 0 && board[rook_a] == C * ROOK && board[home - 1] == EMPTY &&
       board[home - 2] == EMPTY && board[home - 3] == EMPTY && safe(home) && safe(home - 1)) {
-    emit_castling<C, Emit>(home, home - 2);
+    emit_castling<C, Emit>(k, home, home - 2);
     move_list[move_top - 1].castling = CASTLE_QUEEN_SIDE;
   }
 }
 
+// k is read only when Emit is SCORED.
 template <int C, int Emit>
-void generate() {
+void generate(const OrderingKeys& k) {
   static constexpr int knight_jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
   static constexpr int bishop_dirs[4] = {9, -9, 11, -11};
   static constexpr int rook_dirs[4] = {1, -1, 10, -10};
@@ -196,21 +197,21 @@ void generate() {
     const int p = board[sq] * C;
     switch (p) {
       case PAWN:
-        pawn_moves<C, Emit>(sq);
+        pawn_moves<C, Emit>(k, sq);
         if (!ep_done) {
           en_passant<C>();
           ep_done = true;
         }
         break;
       case KNIGHT:
-        for (int d : knight_jumps) target<C, Emit>(sq, sq + d);
+        for (int d : knight_jumps) target<C, Emit>(k, sq, sq + d);
         break;
-      case BISHOP: slide<C, Emit>(sq, bishop_dirs, 4); break;
-      case ROOK: slide<C, Emit>(sq, rook_dirs, 4); break;
-      case QUEEN: slide<C, Emit>(sq, queen_dirs, 8); break;
+      case BISHOP: slide<C, Emit>(k, sq, bishop_dirs, 4); break;
+      case ROOK: slide<C, Emit>(k, sq, rook_dirs, 4); break;
+      case QUEEN: slide<C, Emit>(k, sq, queen_dirs, 8); break;
       case KING:
-        for (int d : king_steps) target<C, Emit>(sq, sq + d);
-        castling<C, Emit>(sq);
+        for (int d : king_steps) target<C, Emit>(k, sq, sq + d);
+        castling<C, Emit>(k, sq);
         break;
     }
   }
@@ -223,10 +224,11 @@ void generate_at_ply(int in_check) {
     generated_key[ply] = hash_key;
     generated_in_check[ply] = in_check;
   }
+  const OrderingKeys k = Emit == SCORED ? ordering_keys() : OrderingKeys{};
   if (side == WHITE)
-    generate<WHITE, Emit>();
+    generate<WHITE, Emit>(k);
   else
-    generate<BLACK, Emit>();
+    generate<BLACK, Emit>(k);
   move_start[ply + 1] = move_top;
 }
 
@@ -254,10 +256,11 @@ uint64_t count_leaf_moves(const LeafRules& rules) {
   }
   leaf_rules = &rules;
   leaf_count = 0;
+  const OrderingKeys k{};
   if (side == WHITE)
-    generate<WHITE, COUNTED>();
+    generate<WHITE, COUNTED>(k);
   else
-    generate<BLACK, COUNTED>();
+    generate<BLACK, COUNTED>(k);
   move_start[ply + 1] = move_top;
   return leaf_count;
 }

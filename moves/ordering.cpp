@@ -10,35 +10,6 @@ namespace zq {
 
 namespace {
 
-inline bool same(const ShortMove& m, int from, int to) { return m.from == from && m.to == to; }
-
-// From and to as one word, so that a move is matched with one comparison.
-inline uint64_t pair_of(int from, int to) {
-  return static_cast<uint64_t>(static_cast<uint32_t>(to)) << 32 | static_cast<uint32_t>(from);
-}
-inline uint64_t pair_of(const ShortMove& m) { return pair_of(m.from, m.to); }
-
-inline Move& append(int from, int to, int captured, int score) {
-  Move& m = move_list[move_top++];
-  m.from = from;
-  m.to = to;
-  m.captured = captured;
-  m.promotion = 0;
-  m.castling = CASTLE_NONE;
-  m.ep_capture = 0;
-  m.score = score;
-  return m;
-}
-
-int quiet_score(int from, int to) {
-  const uint64_t move = pair_of(from, to);
-  if (move == pair_of(hash_move)) return SCORE_HASH_MOVE;
-  if (move == pair_of(killer1[ply])) return SCORE_KILLER1;
-  if (move == pair_of(killer2[ply])) return SCORE_KILLER2;
-  if (move == pair_of(killer3[ply])) return SCORE_KILLER3;
-  return history[side + 1][from][to];
-}
-
 // First man met walking from t along d.
 inline int first_on_ray(int t, int d) {
   int s = t + d;
@@ -70,9 +41,10 @@ bool guarded(int t, int c, int mask) {
   return false;
 }
 
-int capture_score(int from, int to) {
-  if (same(hash_move, from, to)) return SCORE_HASH_MOVE;
-  if (same(killer1[ply], from, to)) return SCORE_KILLER1;
+int capture_score(const OrderingKeys& k, int from, int to) {
+  const uint64_t move = move_pair(from, to);
+  if (move == k.hash) return SCORE_HASH_MOVE;
+  if (move == k.killer1) return SCORE_KILLER1;
   const int victim_code = board[to];
   const int v = kind_of(victim_code);
   const int a = kind_of(board[from]);
@@ -95,41 +67,39 @@ int capture_score(int from, int to) {
 
 }  // namespace
 
-void add_quiet_move(int from, int to) { append(from, to, 0, quiet_score(from, to)); }
-
-void add_capture_move(int from, int to) {
+void add_capture_move(const OrderingKeys& k, int from, int to) {
   const int v = kind_of(board[to]);
-  append(from, to, v, capture_score(from, to));
+  append_move(from, to, v, capture_score(k, from, to));
 }
 
 void add_quiescence_capture(int from, int to) {
   const int v = kind_of(board[to]);
   const int a = kind_of(board[from]);
   int score;
-  if (same(pv_table[0][ply], from, to))
+  if (move_pair(pv_table[0][ply]) == move_pair(from, to))
     score = SCORE_PV_MOVE_QS;
   else
     score = 16 * piece_value[v] - piece_value[a];
-  append(from, to, v, score);
+  append_move(from, to, v, score);
 }
 
-void add_promotion_moves(int from, int to) {
+void add_promotion_moves(const OrderingKeys& k, int from, int to) {
   static constexpr int kinds[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
   if (board[to] != EMPTY) {
-    for (int k : kinds) {
-      add_capture_move(from, to);
+    for (int kind : kinds) {
+      add_capture_move(k, from, to);
       Move& m = move_list[move_top - 1];
-      m.promotion = k;
-      if (k == QUEEN) m.score += 10000;
-      if (k == KNIGHT) m.score += 5000;
+      m.promotion = kind;
+      if (kind == QUEEN) m.score += 10000;
+      if (kind == KNIGHT) m.score += 5000;
     }
   } else {
-    const int base = quiet_score(from, to);
-    for (int k : kinds) {
-      Move& m = append(from, to, 0, base);
-      m.promotion = k;
-      if (k == QUEEN && m.score < SCORE_QUEEN_PROMOTION) m.score = SCORE_QUEEN_PROMOTION;
-      if (k == KNIGHT && m.score < SCORE_KNIGHT_PROMOTION) m.score = SCORE_KNIGHT_PROMOTION;
+    const int base = quiet_score(k, from, to);
+    for (int kind : kinds) {
+      Move& m = append_move(from, to, 0, base);
+      m.promotion = kind;
+      if (kind == QUEEN && m.score < SCORE_QUEEN_PROMOTION) m.score = SCORE_QUEEN_PROMOTION;
+      if (kind == KNIGHT && m.score < SCORE_KNIGHT_PROMOTION) m.score = SCORE_KNIGHT_PROMOTION;
     }
   }
 }

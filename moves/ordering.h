@@ -2,6 +2,11 @@
 // move_top with its ordering score, and advances move_top.
 #pragma once
 
+#include <cstdint>
+
+#include "core/position.h"
+#include "moves/move_memories.h"
+
 namespace zq {
 
 // Ordering scores of the main generator; history values stay below them.
@@ -18,9 +23,54 @@ constexpr int SCORE_KILLER3 = 1810000;
 constexpr int SCORE_DEFENDED_CAPTURE = 1809000;
 constexpr int SCORE_PICKED = -32000;  // a move already picked, or illegal at the root
 
-void add_quiet_move(int from, int to);
-void add_capture_move(int from, int to);
+// From and to as one word, so that a move is matched with one comparison.
+inline uint64_t move_pair(int from, int to) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(to)) << 32 | static_cast<uint32_t>(from);
+}
+inline uint64_t move_pair(const ShortMove& m) { return move_pair(m.from, m.to); }
+
+// What the main generator's scores read, gathered once per generation: the
+// hash move and the ply's killers, each as one word, and the side to move's
+// history. Held by the generator, they are not read again after each move
+// it appends.
+struct OrderingKeys {
+  uint64_t hash;
+  uint64_t killer1, killer2, killer3;
+  const int (*history)[100];  // [from][to], of the side to move
+};
+
+inline OrderingKeys ordering_keys() {
+  return OrderingKeys{move_pair(hash_move), move_pair(killer1[ply]), move_pair(killer2[ply]),
+                      move_pair(killer3[ply]), history[side + 1]};
+}
+
+// Score of a quiet move: the hash move, then the killers, then history.
+inline int quiet_score(const OrderingKeys& k, int from, int to) {
+  const uint64_t move = move_pair(from, to);
+  if (move == k.hash) return SCORE_HASH_MOVE;
+  if (move == k.killer1) return SCORE_KILLER1;
+  if (move == k.killer2) return SCORE_KILLER2;
+  if (move == k.killer3) return SCORE_KILLER3;
+  return k.history[from][to];
+}
+
+inline Move& append_move(int from, int to, int captured, int score) {
+  Move& m = move_list[move_top++];
+  m.from = from;
+  m.to = to;
+  m.captured = captured;
+  m.promotion = 0;
+  m.castling = CASTLE_NONE;
+  m.ep_capture = 0;
+  m.score = score;
+  return m;
+}
+
+inline void add_quiet_move(const OrderingKeys& k, int from, int to) {
+  append_move(from, to, 0, quiet_score(k, from, to));
+}
+void add_capture_move(const OrderingKeys& k, int from, int to);
 void add_quiescence_capture(int from, int to);
-void add_promotion_moves(int from, int to);
+void add_promotion_moves(const OrderingKeys& k, int from, int to);
 
 }  // namespace zq

@@ -18,7 +18,11 @@ constexpr int QUEEN_PROMOTION_CAPTURE_BONUS = 15000;
 constexpr int rook_dirs[4] = {1, -1, -10, 10};
 constexpr int bishop_dirs[4] = {9, -9, -11, 11};
 constexpr int queen_dirs[8] = {1, -1, 9, -9, -10, 10, -11, 11};
-constexpr int knight_jumps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
+// Square sets of files and ranks (bits as in core/position.h).
+constexpr uint64_t FILE_A = 0x0101010101010101ull;
+constexpr uint64_t FILE_H = 0x8080808080808080ull;
+constexpr uint64_t RANK_2 = 0x000000000000ff00ull;
+constexpr uint64_t RANK_7 = 0x00ff000000000000ull;
 // Index in ray_dirs of each direction of the three lists above.
 constexpr int rook_rays[4] = {4, 5, 7, 6};
 constexpr int bishop_rays[4] = {0, 1, 3, 2};
@@ -36,14 +40,17 @@ inline void capture(int from, int to) {
   if (enemy<C>(board[to])) add_quiescence_capture(from, to);
 }
 
-// A ray with no enemy man on it ends on no capture and is not walked.
+// The first man on each ray is read off the sets: the nearest is the lowest
+// bit on a ray that rises, the highest on one that falls. A ray with no
+// enemy man on it ends on no capture and is not looked at.
 template <int C>
-void slider_captures(int from, const int* dirs, const int* ray_index, int n, uint64_t enemies) {
+void slider_captures(int from, const int* dirs, const int* ray_index, int n, uint64_t enemies, uint64_t occupied) {
   const int b = square_bit(from);
   for (int i = 0; i < n; i++) {
-    if (!(enemies & ray_sets.ray[ray_index[i]][b])) continue;
-    int to = from + dirs[i];
-    while (board[to] == EMPTY) to += dirs[i];
+    const uint64_t ray = ray_sets.ray[ray_index[i]][b];
+    if (!(enemies & ray)) continue;
+    const uint64_t blockers = occupied & ray;
+    const int to = dirs[i] > 0 ? lowest_square(blockers) : highest_square(blockers);
     capture<C>(from, to);
   }
 }
@@ -52,7 +59,7 @@ template <int C>
 void pawn_captures(int from) {
   const bool seventh = C == WHITE ? from >= 81 && from <= 88 : from >= 31 && from <= 38;
   if (seventh && board[from + C * 10] == EMPTY) {
-    add_quiet_move(from, from + C * 10);
+    add_quiet_move(ordering_keys(), from, from + C * 10);
     Move& m = move_list[move_top - 1];
     m.promotion = QUEEN;
     m.score += QUEEN_PROMOTION_PUSH_BONUS;
@@ -61,7 +68,7 @@ void pawn_captures(int from) {
   for (int to : targets) {
     if (!enemy<C>(board[to])) continue;
     if (seventh) {
-      add_capture_move(from, to);
+      add_capture_move(ordering_keys(), from, to);
       Move& m = move_list[move_top - 1];
       m.promotion = QUEEN;
       m.score += QUEEN_PROMOTION_CAPTURE_BONUS;
@@ -77,19 +84,31 @@ template <int C>
 void generate_captures() {
   // The enemy men a capture may take: the king never is.
   const uint64_t* them = men_of<-C>();
+  const uint64_t* own = men_of<C>();
   const uint64_t enemies = them[0] & ~them[KING];
-  for (uint64_t set = men_of<C>()[0]; set != 0;) {
+  const uint64_t occupied = own[0] | them[0];
+  // A pawn that can neither take nor promote appends nothing: only the
+  // pawns with an enemy man on a capture square, or one step from
+  // promotion, are visited.
+  const uint64_t pawns = own[PAWN];
+  uint64_t busy_pawns;
+  if (C == WHITE)
+    busy_pawns = pawns & (RANK_7 | ((enemies >> 7) & ~FILE_A) | ((enemies >> 9) & ~FILE_H));
+  else
+    busy_pawns = pawns & (RANK_2 | ((enemies << 7) & ~FILE_H) | ((enemies << 9) & ~FILE_A));
+  for (uint64_t set = (own[0] & ~pawns) | busy_pawns; set != 0;) {
     const int sq = C == WHITE ? lowest_square(set) : highest_square(set);
     set ^= square_set(sq);
     switch (board[sq] * C) {
       case PAWN: pawn_captures<C>(sq); break;
       case KNIGHT:
-        if (enemies & ray_sets.knight[square_bit(sq)])
-          for (int d : knight_jumps) capture<C>(sq, sq + d);
+        // The jumps rise with the square, as the bits do.
+        for (uint64_t t = enemies & ray_sets.knight[square_bit(sq)]; t != 0; t &= t - 1)
+          add_quiescence_capture(sq, lowest_square(t));
         break;
-      case BISHOP: slider_captures<C>(sq, bishop_dirs, bishop_rays, 4, enemies); break;
-      case ROOK: slider_captures<C>(sq, rook_dirs, rook_rays, 4, enemies); break;
-      case QUEEN: slider_captures<C>(sq, queen_dirs, queen_rays, 8, enemies); break;
+      case BISHOP: slider_captures<C>(sq, bishop_dirs, bishop_rays, 4, enemies, occupied); break;
+      case ROOK: slider_captures<C>(sq, rook_dirs, rook_rays, 4, enemies, occupied); break;
+      case QUEEN: slider_captures<C>(sq, queen_dirs, queen_rays, 8, enemies, occupied); break;
       case KING:
         if (enemies & ray_sets.king[square_bit(sq)])
           for (int d : queen_dirs) capture<C>(sq, sq + d);

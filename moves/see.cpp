@@ -5,6 +5,7 @@
 
 #include "core/piece_code.h"
 #include "core/position.h"
+#include "moves/attacks.h"
 #include "moves/ray_sets.h"
 
 namespace zq {
@@ -130,6 +131,15 @@ void reveal(AttackerList& list, const Attacker& a) {
 int see(int from, int to) {
   const int moving = board[from];
   board[from] = EMPTY;
+
+  // Most exchanges end before they begin: nothing answers on to, and the
+  // balance is what stands there. The answering side's sets are exact here,
+  // only the man on from is lifted.
+  const bool answered = side == WHITE ? attacked_by<BLACK>(to) : attacked_by<WHITE>(to);
+  if (!answered) {
+    board[from] = moving;
+    return board[to] == EMPTY ? 0 : piece_value[kind_of(board[to])];
+  }
 
   AttackerList lists[2];
   lists[0].count = 0;

@@ -88,14 +88,15 @@ void sort_remaining() {
 
 int pick_next() {
   int& round = pick_round[ply];
-  if (round == 0) {
-    // Most nodes end after their first move: one scan finds it.
-    round = 1;
+  if (round < 2) {
+    // Most nodes end after their first move, and many after their second:
+    // a scan finds each of them for less than the sort would cost.
+    round++;
     return pick_move();
   }
-  if (round == 1) {
+  if (round == 2) {
     sort_remaining();
-    round = 2;
+    round = 3;
   }
   if (pick_next_key[ply] == pick_last_key[ply]) return -1;
   const uint64_t key = pick_keys[pick_next_key[ply]++];
@@ -196,7 +197,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
     }
     moves_counted++;
     nodes++;
-    const int gives_check = to_move_in_check();
+    const int gives_check = move_gives_check();
     const int new_depth = extend_or_prune(ns, index, depth, in_check, gives_check, moves_counted, &best);
     if (new_depth == MOVE_PRUNED) {
       unmake_move();
