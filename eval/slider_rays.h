@@ -67,8 +67,9 @@ struct RayWalk {
 // BLOCKER_WEIGHT the blocker's own centre weight counts too. The forward
 // diagonals of a bishop (+11 and +9 for White) also charge a blocker in its
 // own half, and one of its own pawns, the more when an enemy pawn stops it.
+// Always inlined: the search binary otherwise calls the bishop's walks.
 template <int C, int KIND, bool BLOCKER_WEIGHT>
-inline RayWalk walk_rays(int b) {
+__attribute__((always_inline)) inline RayWalk walk_rays(int b) {
   constexpr int first = KIND == ROOK ? 2 : 0, rising = KIND == QUEEN ? 4 : 2;
   const uint64_t self = uint64_t{1} << b;
   const uint64_t* own = men_of<C>();
