@@ -42,6 +42,21 @@ SliderRays make_slider_rays() {
 
 }  // namespace
 
+namespace {
+
+bool has_popcount() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("popcnt");
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+const bool cpu_popcount = has_popcount();
+
 // centre_weight is a constant table, filled before any start-up code runs.
 const SliderRays slider_rays = make_slider_rays();
 

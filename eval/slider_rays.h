@@ -44,13 +44,28 @@ inline unsigned ray_blocker(uint64_t occupied, int b, int d) {
   return static_cast<unsigned>(d < 4 ? __builtin_ctzll(hit) : 63 ^ __builtin_clzll(hit));
 }
 
-// Number of squares of a set, without a popcount instruction (the portable
-// build has none).
-inline int square_count(uint64_t set) {
+extern const bool cpu_popcount;  // the processor has the popcnt instruction (asked once at start-up)
+
+// Number of squares of a set by a few shifts and a multiply.
+inline int portable_square_count(uint64_t set) {
   set = set - ((set >> 1) & 0x5555555555555555ULL);
   set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
   set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
   return static_cast<int>((set * 0x0101010101010101ULL) >> 56);
+}
+
+// Number of squares of a set. The portable x86-64 build may not assume the
+// popcnt instruction (its __builtin_popcountll is a library call): it uses
+// the instruction when the processor has it.
+inline int square_count(uint64_t set) {
+#if defined(__POPCNT__) || !defined(__x86_64__)
+  return __builtin_popcountll(set);
+#else
+  if (!cpu_popcount) return portable_square_count(set);
+  uint64_t n;
+  __asm__("popcnt %1, %0" : "=r"(n) : "r"(set));
+  return static_cast<int>(n);
+#endif
 }
 
 // What the rays of a slider of C reach: count is the squares it may go to
@@ -67,8 +82,9 @@ struct RayWalk {
 // BLOCKER_WEIGHT the blocker's own centre weight counts too. The forward
 // diagonals of a bishop (+11 and +9 for White) also charge a blocker in its
 // own half, and one of its own pawns, the more when an enemy pawn stops it.
+// Always inlined: the search binary otherwise calls the bishop's walks.
 template <int C, int KIND, bool BLOCKER_WEIGHT>
-inline RayWalk walk_rays(int b) {
+__attribute__((always_inline)) inline RayWalk walk_rays(int b) {
   constexpr int first = KIND == ROOK ? 2 : 0, rising = KIND == QUEEN ? 4 : 2;
   const uint64_t self = uint64_t{1} << b;
   const uint64_t* own = men_of<C>();

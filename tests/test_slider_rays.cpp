@@ -14,6 +14,7 @@
 #include "eval/king_safety.h"
 #include "eval/mobility.h"
 #include "eval/piece_terms.h"
+#include "eval/slider_rays.h"
 #include "eval/tables.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
@@ -176,6 +177,20 @@ TEST_F(SliderRays, WalksAgreeWithTheBoard) {
     }
   }
   EXPECT_GT(pieces, 5000);
+}
+
+TEST_F(SliderRays, SquareCountsAgree) {
+  std::mt19937_64 rng(1218);
+  for (int i = 0; i < 20000; i++) {
+    // Sparse, dense and random sets.
+    const uint64_t a = rng(), b = rng();
+    for (uint64_t set : {a & b & rng(), a, a | b | rng(), ~uint64_t{0}, uint64_t{0}, uint64_t{1} << (a % 64)}) {
+      int bits = 0;
+      for (uint64_t x = set; x; x &= x - 1) bits++;
+      ASSERT_EQ(square_count(set), bits) << set;
+      ASSERT_EQ(portable_square_count(set), bits) << set;
+    }
+  }
 }
 
 }  // namespace
