@@ -64,14 +64,26 @@ namespace {
 // Sorts the moves of the ply that pick_move would still take (score above
 // SCORE_PICKED) by falling score and, on ties, rising index: the order in
 // which repeated pick_move calls would return them.
+//
+// The quiet moves without history (score 0) are often half of the list, and
+// their order is already theirs: they wait apart, past the end of the
+// segment, while the others are sorted by insertion, and then take their
+// place between the positive and the negative scores. The sorted moves
+// would otherwise have to pass them one by one.
 void sort_remaining() {
   const int first = move_start[ply], end = move_start[ply + 1];
-  int n = first;
+  const bool room = end + (end - first) <= MOVE_LIST_SIZE + MOVE_LIST_SLACK;
+  int n = first;    // sorted keys: pick_keys[first, n)
+  int zeros = end;  // waiting keys of score 0: pick_keys[end, zeros)
   for (int i = first; i < end; i++) {
     const int score = move_list[i].score;
     if (score <= SCORE_PICKED) continue;
     const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(score) ^ 0x80000000u) << 32) |
                          (0xffffffffu - static_cast<uint32_t>(i));
+    if (score == 0 && room) {
+      pick_keys[zeros++] = key;
+      continue;
+    }
     // Insertion, greatest key first: the lists are short.
     int j = n++;
     while (j > first && pick_keys[j - 1] < key) {
@@ -79,6 +91,17 @@ void sort_remaining() {
       j--;
     }
     pick_keys[j] = key;
+  }
+  const int waiting = zeros - end;
+  if (waiting > 0) {
+    // The negative scores (captures of the quiescence order) move up to
+    // make room.
+    int split = n;
+    while (split > first && static_cast<int>(static_cast<uint32_t>(pick_keys[split - 1] >> 32) ^ 0x80000000u) < 0)
+      split--;
+    for (int j = n - 1; j >= split; j--) pick_keys[j + waiting] = pick_keys[j];
+    for (int z = 0; z < waiting; z++) pick_keys[split + z] = pick_keys[end + z];
+    n += waiting;
   }
   pick_next_key[ply] = first;
   pick_last_key[ply] = n;
