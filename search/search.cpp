@@ -22,6 +22,7 @@ __thread uint64_t pick_keys[MOVE_LIST_SIZE + MOVE_LIST_SLACK];
 __thread int pick_round[MAX_PLY + 1];
 __thread int pick_next_key[MAX_PLY + 1];
 __thread int pick_last_key[MAX_PLY + 1];
+__thread int pick_second[MAX_PLY + 1];
 
 namespace {
 
@@ -60,6 +61,36 @@ int pick_move() {
 }
 
 namespace {
+
+// The scan of a node's first pick also finds the move its second pick will
+// take: the first greatest score among the others, which no pick can change
+// in between. Returns the first, as pick_move would, and leaves the second
+// (or -1) in pick_second.
+int pick_first_two() {
+  int best = -1, second = -1;
+  int best_score = SCORE_PICKED, second_score = SCORE_PICKED;
+  const Move* const list = move_list;
+  for (int i = move_start[ply], end = move_start[ply + 1]; i < end; i++) {
+    const int score = list[i].score;
+    if (score > second_score) {
+      if (score > best_score) {
+        second = best;
+        second_score = best_score;
+        best = i;
+        best_score = score;
+      } else {
+        second = i;
+        second_score = score;
+      }
+    }
+  }
+  pick_second[ply] = second;
+  if (best >= 0) {
+    current_move_score = best_score;
+    move_list[best].score = SCORE_PICKED;
+  }
+  return best;
+}
 
 // Sorts the moves of the ply that pick_move would still take (score above
 // SCORE_PICKED) by falling score and, on ties, rising index: the order in
@@ -111,11 +142,20 @@ void sort_remaining() {
 
 int pick_next() {
   int& round = pick_round[ply];
-  if (round < 2) {
+  if (round == 0) {
     // Most nodes end after their first move, and many after their second:
-    // a scan finds each of them for less than the sort would cost.
-    round++;
-    return pick_move();
+    // one scan finds both for less than the sort would cost.
+    round = 1;
+    return pick_first_two();
+  }
+  if (round == 1) {
+    round = 2;
+    const int second = pick_second[ply];
+    if (second >= 0) {
+      current_move_score = move_list[second].score;
+      move_list[second].score = SCORE_PICKED;
+    }
+    return second;
   }
   if (round == 2) {
     sort_remaining();

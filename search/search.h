@@ -23,6 +23,7 @@ extern __thread uint64_t pick_keys[MOVE_LIST_SIZE + MOVE_LIST_SLACK];  // [move_
 extern __thread int pick_round[MAX_PLY + 1];  // [ply]: picks made by scanning (0 to 2), 3 once sorted
 extern __thread int pick_next_key[MAX_PLY + 1];  // [ply]: pick_keys index of the next key once sorted
 extern __thread int pick_last_key[MAX_PLY + 1];  // [ply]: one past its last key
+extern __thread int pick_second[MAX_PLY + 1];    // [ply]: move_list index of the second pick, found by the first scan; -1 if none
 
 // Fail-soft alpha-beta search of the current position, depth in half plies.
 // allow_null 0 forbids the null move and the static null-move test here;
