@@ -19,10 +19,11 @@ extern __thread int current_move_score;  // ordering score of the move most rece
 // The sorting picker of the node loops: after the second pick of a ply, the
 // moves left are sorted once into pick_keys, so that the later picks read
 // them in turn instead of scanning the segment again.
-extern __thread uint64_t pick_keys[MOVE_LIST_SIZE + MOVE_LIST_SLACK];  // [move_list index]: sorted keys of its ply's moves, score high, index low
-extern __thread int pick_round[MAX_PLY + 1];  // [ply]: picks made by scanning (0 to 2), 3 once sorted
+extern __thread uint64_t pick_keys[MOVE_LIST_SIZE + MOVE_LIST_SLACK];  // [move_list index]: sorted keys of its ply's moves, score high, index low; past them, the sort's scratch
+extern __thread int pick_round[MAX_PLY + 1];  // [ply]: picks made before the sort (0 to 2), 3 once sorted
 extern __thread int pick_next_key[MAX_PLY + 1];  // [ply]: pick_keys index of the next key once sorted
 extern __thread int pick_last_key[MAX_PLY + 1];  // [ply]: one past its last key
+extern __thread int pick_second[MAX_PLY + 1];    // [ply]: move_list index of the second pick, found by the first scan; -1 if none
 
 // Fail-soft alpha-beta search of the current position, depth in half plies.
 // allow_null 0 forbids the null move and the static null-move test here;
