@@ -139,16 +139,7 @@ void en_passant() {
   // Written directly, so the hash move and killers do not touch the score.
   const int from_squares[2] = {ep_square - C * 9, ep_square - C * 11};
   for (int from : from_squares) {
-    if (board[from] == C * PAWN) {
-      Move& m = move_list[move_top++];
-      m.from = from;
-      m.to = ep_square;
-      m.captured = PAWN;
-      m.promotion = 0;
-      m.castling = CASTLE_NONE;
-      m.ep_capture = ep_square - C * 10;
-      m.score = SCORE_EN_PASSANT;
-    }
+    if (board[from] == C * PAWN) append_move(from, ep_square, PAWN, SCORE_EN_PASSANT).ep_capture = ep_square - C * 10;
   }
 }
 
