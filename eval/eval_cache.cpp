@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/huge_pages.h"
 #include "eval/pawn_table.h"
 
 namespace zq {
@@ -16,7 +15,7 @@ bool allocate_eval_cache() {
   // The size stays as configured once set (the fuzz targets); the first
   // start takes the default.
   if (eval_cache_entries == 0) eval_cache_entries = EVAL_CACHE_DEFAULT_ENTRIES;
-  eval_cache = static_cast<EvalCacheEntry*>(allocate_huge_zeroed(eval_cache_entries * sizeof(EvalCacheEntry)));
+  eval_cache = static_cast<EvalCacheEntry*>(std::calloc(eval_cache_entries, sizeof(EvalCacheEntry)));
   eval_cache_dirty = false;
   const bool pawns_ok = allocate_pawn_table();
   return eval_cache != nullptr && pawns_ok;

@@ -4,15 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/huge_pages.h"
-
 namespace zq {
 
 __thread PawnEntry* pawn_table = nullptr;
 __thread bool pawn_table_dirty = false;
 
 bool allocate_pawn_table() {
-  pawn_table = static_cast<PawnEntry*>(allocate_huge_zeroed(PAWN_TABLE_ENTRIES * sizeof(PawnEntry)));
+  pawn_table = static_cast<PawnEntry*>(std::calloc(PAWN_TABLE_ENTRIES, sizeof(PawnEntry)));
   pawn_table_dirty = false;
   return pawn_table != nullptr;
 }
