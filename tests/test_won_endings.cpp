@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,7 +105,13 @@ TEST_P(WonEndingsDeep, MatesWithinTheFiftyMoveRule) {
   if (access(STOCKFISH, X_OK) != 0) GTEST_SKIP() << "needs Debian's stockfish at " << STOCKFISH;
   const WonEnding& e = GetParam();
   Defender defender;
-  auto engine = protocol_session();
+  // A small table, as many GUI users set: these endings need no more, and a
+  // machine shared by many tests has less memory to fault in at the start.
+  auto engine = std::make_unique<Session>(Session::PIPES, "--hash 16");
+  engine->send("xboard");
+  engine->send("protover 2");
+  ASSERT_TRUE(engine->wait_for("done=1\n"));
+  engine->mark();
   engine->send("force");
   engine->send("setboard " + std::string(e.fen));
   engine->send("level 40 0:10 0");
@@ -131,7 +138,9 @@ TEST_P(WonEndingsDeep, MatesWithinTheFiftyMoveRule) {
       const long long start = clock_ms();
       engine->send(started ? moves.back() : "go");
       started = true;
-      ASSERT_TRUE(engine->wait_for("move ", 30000)) << e.what << ": no move";
+      ASSERT_TRUE(engine->wait_for("move ", 30000))
+          << e.what << ": no move after " << moves.size() << " plies (" << clock_cs << " cs on the clock); said: "
+          << engine->since_mark();
       ASSERT_TRUE(engine->wait_for("\n", 1000));
       clock_cs -= static_cast<int>((clock_ms() - start) / 10);
       const std::string out = engine->since_mark();
