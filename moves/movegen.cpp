@@ -6,6 +6,7 @@
 #endif
 
 #include "core/colour_state.h"
+#include "core/piece_code.h"
 #include "core/position.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
@@ -21,24 +22,26 @@ inline bool capturable(int t) {
   return C == WHITE ? (t < 0 && t != -KING) : (t > 0 && t < KING);
 }
 
+// The generators append through a cursor of their own, held in a register
+// rather than re-read from move_top for every move; generate_at_ply and
+// count_leaf_moves publish it once they are done.
+//
 // A move without an ordering score, for counts that never pick.
-inline Move& append_unscored(int from, int to) {
-  Move& m = move_list[move_top++];
-  m.from = from;
-  m.to = to;
-  m.captured = board[to] < 0 ? -board[to] : board[to];
-  m.promotion = 0;
-  m.castling = 0;
-  m.ep_capture = 0;
-  m.score = 0;
-  return m;
+inline void append_unscored(Move*& top, int from, int to) {
+  write_move(*top++, from, to, board[to] < 0 ? -board[to] : board[to], 0);
 }
 
-// The three ways a generator appends, with (SCORED) or without (UNSCORED)
-// ordering scores, or counts the legal ones without appending (COUNTED).
+// The ways a generator appends: without ordering scores (UNSCORED), with
+// them (SCORED), or counting the legal moves without appending (COUNTED).
+// PLAIN is SCORED for a man that is the from-square of neither the hash
+// move nor a killer: its quiet moves score by history alone, as the full
+// test would score them.
 constexpr int UNSCORED = 0;
 constexpr int SCORED = 1;
 constexpr int COUNTED = 2;
+constexpr int PLAIN = 3;
+
+constexpr bool scored(int emit) { return emit == SCORED || emit == PLAIN; }
 
 // The position a COUNTED generation runs on: set by count_leaf_moves.
 const LeafRules* leaf_rules = nullptr;
@@ -63,24 +66,28 @@ inline bool leaf_legal(int from, int to) {
 }
 
 template <int C, int Emit>
-inline void quiet(const OrderingKeys& k, int from, int to) {
-  if constexpr (Emit == SCORED) add_quiet_move(k, from, to);
-  else if constexpr (Emit == UNSCORED) append_unscored(from, to);
+inline void quiet(const OrderingKeys& k, Move*& top, int from, int to) {
+  if constexpr (Emit == PLAIN) write_move(*top++, from, to, 0, k.history[from][to]);
+  else if constexpr (Emit == SCORED) write_move(*top++, from, to, 0, quiet_score(k, from, to));
+  else if constexpr (Emit == UNSCORED) append_unscored(top, from, to);
   else leaf_count += leaf_legal<C>(from, to);
 }
 template <int C, int Emit>
-inline void capture(const OrderingKeys& k, int from, int to) {
-  if constexpr (Emit == SCORED) add_capture_move(k, from, to);
-  else if constexpr (Emit == UNSCORED) append_unscored(from, to);
+inline void capture(const OrderingKeys& k, Move*& top, int from, int to) {
+  if constexpr (scored(Emit)) write_move(*top++, from, to, kind_of(board[to]), capture_score(k, from, to));
+  else if constexpr (Emit == UNSCORED) append_unscored(top, from, to);
   else leaf_count += leaf_legal<C>(from, to);
 }
 template <int C, int Emit>
-inline void promotions(const OrderingKeys& k, int from, int to) {
-  if constexpr (Emit == SCORED) {
-    add_promotion_moves(k, from, to);
+inline void promotions(const OrderingKeys& k, Move*& top, int from, int to) {
+  if constexpr (scored(Emit)) {
+    top = add_promotion_moves(k, top, from, to);
   } else if constexpr (Emit == UNSCORED) {
     static constexpr int kinds[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
-    for (int kind : kinds) append_unscored(from, to).promotion = kind;
+    for (int kind : kinds) {
+      append_unscored(top, from, to);
+      top[-1].promotion = kind;
+    }
   } else {
     leaf_count += 4 * leaf_legal<C>(from, to);
   }
@@ -89,69 +96,73 @@ inline void promotions(const OrderingKeys& k, int from, int to) {
 // Target rule: an empty square is a quiet move, an enemy man other than the
 // king a capture; own men, the enemy king and the border stop.
 template <int C, int Emit>
-inline void target(const OrderingKeys& k, int from, int to) {
+inline void target(const OrderingKeys& k, Move*& top, int from, int to) {
   const int t = board[to];
   if (t == EMPTY)
-    quiet<C, Emit>(k, from, to);
+    quiet<C, Emit>(k, top, from, to);
   else if (capturable<C>(t))
-    capture<C, Emit>(k, from, to);
+    capture<C, Emit>(k, top, from, to);
 }
 
 template <int C, int Emit>
-inline void slide(const OrderingKeys& k, int from, const int* dirs, int n) {
+inline void slide(const OrderingKeys& k, Move*& top, int from, const int* dirs, int n) {
   for (int i = 0; i < n; i++) {
     const int d = dirs[i];
     int to = from + d;
     while (board[to] == EMPTY) {
-      quiet<C, Emit>(k, from, to);
+      quiet<C, Emit>(k, top, from, to);
       to += d;
     }
-    if (capturable<C>(board[to])) capture<C, Emit>(k, from, to);
+    if (capturable<C>(board[to])) capture<C, Emit>(k, top, from, to);
   }
 }
 
 template <int C, int Emit>
-void pawn_moves(const OrderingKeys& k, int from) {
+inline void pawn_moves(const OrderingKeys& k, Move*& top, int from) {
   const int ahead = from + C * 10;
   const bool promoting = C == WHITE ? from > 80 : from <= 38;
   const bool double_ok = C == WHITE ? from <= 38 : from > 80;
   const int caps[2] = {from + C * 11, from + C * 9};
   if (board[ahead] == EMPTY) {
     if (!promoting) {
-      quiet<C, Emit>(k, from, ahead);
-      if (double_ok && board[ahead + C * 10] == EMPTY) quiet<C, Emit>(k, from, ahead + C * 10);
+      quiet<C, Emit>(k, top, from, ahead);
+      if (double_ok && board[ahead + C * 10] == EMPTY) quiet<C, Emit>(k, top, from, ahead + C * 10);
     } else {
-      promotions<C, Emit>(k, from, ahead);
+      promotions<C, Emit>(k, top, from, ahead);
     }
   }
   for (int to : caps) {
     if (capturable<C>(board[to])) {
       if (promoting)
-        promotions<C, Emit>(k, from, to);
+        promotions<C, Emit>(k, top, from, to);
       else
-        capture<C, Emit>(k, from, to);
+        capture<C, Emit>(k, top, from, to);
     }
   }
 }
 
 template <int C>
-void en_passant() {
+inline void en_passant(Move*& top) {
   // Written directly, so the hash move and killers do not touch the score.
   const int from_squares[2] = {ep_square - C * 9, ep_square - C * 11};
   for (int from : from_squares) {
-    if (board[from] == C * PAWN) append_move(from, ep_square, PAWN, SCORE_EN_PASSANT).ep_capture = ep_square - C * 10;
+    if (board[from] == C * PAWN) {
+      write_move(*top, from, ep_square, PAWN, SCORE_EN_PASSANT);
+      top++->ep_capture = ep_square - C * 10;
+    }
   }
 }
 
 // A castling is always appended: a count tests it by making it.
 template <int C, int Emit>
-inline void emit_castling(const OrderingKeys& k, int from, int to) {
-  if constexpr (Emit == COUNTED) append_unscored(from, to);
-  else quiet<C, Emit>(k, from, to);
+inline void emit_castling(const OrderingKeys& k, Move*& top, int from, int to, int kind) {
+  if constexpr (Emit == COUNTED) append_unscored(top, from, to);
+  else quiet<C, Emit>(k, top, from, to);
+  top[-1].castling = kind;
 }
 
 template <int C, int Emit>
-void castling(const OrderingKeys& k, int king_from) {
+inline void castling(const OrderingKeys& k, Move*& top, int king_from) {
   // The counters stand for the rights; the king and rook are also looked up,
   // since a set-up position may claim a right whose men stand elsewhere.
   constexpr int home = C == WHITE ? E1 : E8;
@@ -160,66 +171,81 @@ void castling(const OrderingKeys& k, int king_from) {
   if (king_from != home || square_moves[home] != 0) return;
   auto safe = [](int sq) { return C == WHITE ? !is_attacked(sq, BLACK) : !is_attacked_by_white(sq); };
   if (square_moves[rook_h] == 0 && board[rook_h] == C * ROOK && board[home + 1] == EMPTY &&
-      board[home + 2] == EMPTY && safe(home) && safe(home + 1)) {
-    emit_castling<C, Emit>(k, home, home + 2);
-    move_list[move_top - 1].castling = CASTLE_KING_SIDE;
-  }
+      board[home + 2] == EMPTY && safe(home) && safe(home + 1))
+    emit_castling<C, Emit>(k, top, home, home + 2, CASTLE_KING_SIDE);
   if (square_moves[rook_a] == 0 && board[rook_a] == C * ROOK && board[home - 1] == EMPTY &&
-      board[home - 2] == EMPTY && board[home - 3] == EMPTY && safe(home) && safe(home - 1)) {
-    emit_castling<C, Emit>(k, home, home - 2);
-    move_list[move_top - 1].castling = CASTLE_QUEEN_SIDE;
-  }
+      board[home - 2] == EMPTY && board[home - 3] == EMPTY && safe(home) && safe(home - 1))
+    emit_castling<C, Emit>(k, top, home, home - 2, CASTLE_QUEEN_SIDE);
 }
 
-// k is read only when Emit is SCORED.
+// The moves of the man of kind p on sq.
 template <int C, int Emit>
-void generate(const OrderingKeys& k) {
+inline void man_moves(const OrderingKeys& k, Move*& top, int sq, int p, bool& ep_done) {
   static constexpr int knight_jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
   static constexpr int bishop_dirs[4] = {9, -9, 11, -11};
   static constexpr int rook_dirs[4] = {1, -1, 10, -10};
   static constexpr int queen_dirs[8] = {9, -9, 11, -11, 1, -1, 10, -10};
   static constexpr int king_steps[8] = {1, -1, 9, -9, 10, -10, 11, -11};
+  switch (p) {
+    case PAWN:
+      pawn_moves<C, Emit>(k, top, sq);
+      if (!ep_done) {
+        en_passant<C>(top);
+        ep_done = true;
+      }
+      break;
+    case KNIGHT:
+      for (int d : knight_jumps) target<C, Emit>(k, top, sq, sq + d);
+      break;
+    case BISHOP: slide<C, Emit>(k, top, sq, bishop_dirs, 4); break;
+    case ROOK: slide<C, Emit>(k, top, sq, rook_dirs, 4); break;
+    case QUEEN: slide<C, Emit>(k, top, sq, queen_dirs, 8); break;
+    case KING:
+      for (int d : king_steps) target<C, Emit>(k, top, sq, sq + d);
+      castling<C, Emit>(k, top, sq);
+      break;
+  }
+}
 
+// The from-square of a move word as a square set, empty for no move.
+inline uint64_t from_set(uint64_t move) {
+  const uint32_t from = static_cast<uint32_t>(move);
+  return from < 120 && square_bits.bit[from] >= 0 ? square_set(static_cast<int>(from)) : 0;
+}
+
+// Appends from top on; returns the slot past the last move. k is read only
+// when Emit is SCORED.
+template <int C, int Emit>
+Move* generate(const OrderingKeys& k, Move* top) {
+  // Only the men that stand on the from-square of the hash move or a killer
+  // need the full score of a quiet move.
+  uint64_t special = 0;
+  if constexpr (Emit == SCORED) special = from_set(k.hash) | from_set(k.killer1) | from_set(k.killer2) | from_set(k.killer3);
   bool ep_done = ep_square == 0;
   // White visits its men up from a1, Black down from h8.
   for (uint64_t set = men_of<C>()[0]; set != 0;) {
     const int sq = C == WHITE ? lowest_square(set) : highest_square(set);
-    set ^= square_set(sq);
+    const uint64_t bit = square_set(sq);
+    set ^= bit;
     const int p = board[sq] * C;
-    switch (p) {
-      case PAWN:
-        pawn_moves<C, Emit>(k, sq);
-        if (!ep_done) {
-          en_passant<C>();
-          ep_done = true;
-        }
-        break;
-      case KNIGHT:
-        for (int d : knight_jumps) target<C, Emit>(k, sq, sq + d);
-        break;
-      case BISHOP: slide<C, Emit>(k, sq, bishop_dirs, 4); break;
-      case ROOK: slide<C, Emit>(k, sq, rook_dirs, 4); break;
-      case QUEEN: slide<C, Emit>(k, sq, queen_dirs, 8); break;
-      case KING:
-        for (int d : king_steps) target<C, Emit>(k, sq, sq + d);
-        castling<C, Emit>(k, sq);
-        break;
-    }
+    if (Emit == SCORED && !(special & bit))
+      man_moves<C, PLAIN>(k, top, sq, p, ep_done);
+    else
+      man_moves<C, Emit>(k, top, sq, p, ep_done);
   }
+  return top;
 }
 
 template <int Emit>
 void generate_at_ply(int in_check) {
-  move_top = move_start[ply];
   if (ply <= MAX_PLY) {
     generated_key[ply] = hash_key;
     generated_in_check[ply] = in_check;
   }
   const OrderingKeys k = Emit == SCORED ? ordering_keys() : OrderingKeys{};
-  if (side == WHITE)
-    generate<WHITE, Emit>(k);
-  else
-    generate<BLACK, Emit>(k);
+  Move* const first = move_list + move_start[ply];
+  Move* const end = side == WHITE ? generate<WHITE, Emit>(k, first) : generate<BLACK, Emit>(k, first);
+  move_top = static_cast<int>(end - move_list);
   move_start[ply + 1] = move_top;
 }
 
@@ -240,7 +266,6 @@ void generate_moves_in_check_known(int in_check) {
 void generate_moves_unscored() { generate_at_ply<UNSCORED>(to_move_in_check()); }
 
 uint64_t count_leaf_moves(const LeafRules& rules) {
-  move_top = move_start[ply];
   if (ply <= MAX_PLY) {
     generated_key[ply] = hash_key;
     generated_in_check[ply] = 0;
@@ -248,10 +273,9 @@ uint64_t count_leaf_moves(const LeafRules& rules) {
   leaf_rules = &rules;
   leaf_count = 0;
   const OrderingKeys k{};
-  if (side == WHITE)
-    generate<WHITE, COUNTED>(k);
-  else
-    generate<BLACK, COUNTED>(k);
+  Move* const first = move_list + move_start[ply];
+  Move* const end = side == WHITE ? generate<WHITE, COUNTED>(k, first) : generate<BLACK, COUNTED>(k, first);
+  move_top = static_cast<int>(end - move_list);
   move_start[ply + 1] = move_top;
   return leaf_count;
 }

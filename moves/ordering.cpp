@@ -41,6 +41,8 @@ bool guarded(int t, int c, int mask) {
   return false;
 }
 
+}  // namespace
+
 int capture_score(const OrderingKeys& k, int from, int to) {
   const uint64_t move = move_pair(from, to);
   if (move == k.hash) return SCORE_HASH_MOVE;
@@ -65,8 +67,6 @@ int capture_score(const OrderingKeys& k, int from, int to) {
   return SCORE_EVEN_CAPTURE + mvv;
 }
 
-}  // namespace
-
 void add_capture_move(const OrderingKeys& k, int from, int to) {
   const int v = kind_of(board[to]);
   append_move(from, to, v, capture_score(k, from, to));
@@ -83,12 +83,13 @@ void add_quiescence_capture(int from, int to) {
   append_move(from, to, v, score);
 }
 
-void add_promotion_moves(const OrderingKeys& k, int from, int to) {
+Move* add_promotion_moves(const OrderingKeys& k, Move* top, int from, int to) {
   static constexpr int kinds[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
   if (board[to] != EMPTY) {
+    const int v = kind_of(board[to]);
     for (int kind : kinds) {
-      add_capture_move(k, from, to);
-      Move& m = move_list[move_top - 1];
+      Move& m = *top++;
+      write_move(m, from, to, v, capture_score(k, from, to));
       m.promotion = kind;
       if (kind == QUEEN) m.score += 10000;
       if (kind == KNIGHT) m.score += 5000;
@@ -96,12 +97,14 @@ void add_promotion_moves(const OrderingKeys& k, int from, int to) {
   } else {
     const int base = quiet_score(k, from, to);
     for (int kind : kinds) {
-      Move& m = append_move(from, to, 0, base);
+      Move& m = *top++;
+      write_move(m, from, to, 0, base);
       m.promotion = kind;
       if (kind == QUEEN && m.score < SCORE_QUEEN_PROMOTION) m.score = SCORE_QUEEN_PROMOTION;
       if (kind == KNIGHT && m.score < SCORE_KNIGHT_PROMOTION) m.score = SCORE_KNIGHT_PROMOTION;
     }
   }
+  return top;
 }
 
 }  // namespace zq

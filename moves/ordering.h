@@ -54,8 +54,12 @@ inline int quiet_score(const OrderingKeys& k, int from, int to) {
   return k.history[from][to];
 }
 
-inline Move& append_move(int from, int to, int captured, int score) {
-  Move& m = move_list[move_top++];
+// Score of a capture (not a promotion): the hash move, killer1, then by
+// victim and attacker, a cheaper victim looked at for its guards.
+int capture_score(const OrderingKeys& k, int from, int to);
+
+// Fills m as a plain move: no promotion, castling or en-passant capture.
+inline void write_move(Move& m, int from, int to, int captured, int score) {
   m.from = from;
   m.to = to;
   m.captured = captured;
@@ -63,6 +67,11 @@ inline Move& append_move(int from, int to, int captured, int score) {
   m.castling = CASTLE_NONE;
   m.ep_capture = 0;
   m.score = score;
+}
+
+inline Move& append_move(int from, int to, int captured, int score) {
+  Move& m = move_list[move_top++];
+  write_move(m, from, to, captured, score);
   return m;
 }
 
@@ -71,6 +80,8 @@ inline void add_quiet_move(const OrderingKeys& k, int from, int to) {
 }
 void add_capture_move(const OrderingKeys& k, int from, int to);
 void add_quiescence_capture(int from, int to);
-void add_promotion_moves(const OrderingKeys& k, int from, int to);
+// The four promotions from from to to, written from top on; returns the
+// slot past them. The main generator appends through its own cursor.
+Move* add_promotion_moves(const OrderingKeys& k, Move* top, int from, int to);
 
 }  // namespace zq
