@@ -73,14 +73,7 @@ void add_capture_move(const OrderingKeys& k, int from, int to) {
 }
 
 void add_quiescence_capture(int from, int to) {
-  const int v = kind_of(board[to]);
-  const int a = kind_of(board[from]);
-  int score;
-  if (move_pair(pv_table[0][ply]) == move_pair(from, to))
-    score = SCORE_PV_MOVE_QS;
-  else
-    score = 16 * piece_value[v] - piece_value[a];
-  append_move(from, to, v, score);
+  append_move(from, to, kind_of(board[to]), quiescence_capture_score(move_pair(pv_table[0][ply]), from, to));
 }
 
 Move* add_promotion_moves(const OrderingKeys& k, Move* top, int from, int to) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/piece_code.h"
 #include "core/position.h"
 #include "moves/move_memories.h"
 
@@ -57,6 +58,14 @@ inline int quiet_score(const OrderingKeys& k, int from, int to) {
 // Score of a capture (not a promotion): the hash move, killer1, then by
 // victim and attacker, a cheaper victim looked at for its guards.
 int capture_score(const OrderingKeys& k, int from, int to);
+
+// Score of a capture of the quiescence generator: the principal variation's
+// move at this ply (pv_move, as move_pair makes it), then by victim and
+// attacker.
+inline int quiescence_capture_score(uint64_t pv_move, int from, int to) {
+  if (pv_move == move_pair(from, to)) return SCORE_PV_MOVE_QS;
+  return 16 * piece_value[kind_of(board[to])] - piece_value[kind_of(board[from])];
+}
 
 // Fills m as a plain move: no promotion, castling or en-passant capture.
 inline void write_move(Move& m, int from, int to, int captured, int score) {

@@ -4,6 +4,7 @@
 #include "moves/quiescence_moves.h"
 
 #include "core/colour_state.h"
+#include "core/piece_code.h"
 #include "core/position.h"
 #include "moves/ordering.h"
 #include "moves/ray_sets.h"
@@ -35,32 +36,43 @@ inline bool enemy(int code) {
   return C == WHITE ? (code < 0 && code != -KING) : (code > 0 && code != OFFBOARD && code != KING);
 }
 
+// The generator appends through a cursor of its own, as the main one does,
+// and reads the ply's principal-variation move once.
+struct Appender {
+  Move* top;
+  uint64_t pv;  // move_pair of pv_table[0][ply]
+  void capture(int from, int to) {
+    write_move(*top++, from, to, kind_of(board[to]), quiescence_capture_score(pv, from, to));
+  }
+};
+
 template <int C>
-inline void capture(int from, int to) {
-  if (enemy<C>(board[to])) add_quiescence_capture(from, to);
+inline void capture(Appender& out, int from, int to) {
+  if (enemy<C>(board[to])) out.capture(from, to);
 }
 
 // The first man on each ray is read off the sets: the nearest is the lowest
 // bit on a ray that rises, the highest on one that falls. A ray with no
 // enemy man on it ends on no capture and is not looked at.
 template <int C>
-void slider_captures(int from, const int* dirs, const int* ray_index, int n, uint64_t enemies, uint64_t occupied) {
+inline void slider_captures(Appender& out, int from, const int* dirs, const int* ray_index, int n,
+                            uint64_t enemies, uint64_t occupied) {
   const int b = square_bit(from);
   for (int i = 0; i < n; i++) {
     const uint64_t ray = ray_sets.ray[ray_index[i]][b];
     if (!(enemies & ray)) continue;
     const uint64_t blockers = occupied & ray;
     const int to = dirs[i] > 0 ? lowest_square(blockers) : highest_square(blockers);
-    capture<C>(from, to);
+    capture<C>(out, from, to);
   }
 }
 
 template <int C>
-void pawn_captures(int from) {
+inline void pawn_captures(Appender& out, int from) {
   const bool seventh = C == WHITE ? from >= 81 && from <= 88 : from >= 31 && from <= 38;
   if (seventh && board[from + C * 10] == EMPTY) {
-    add_quiet_move(ordering_keys(), from, from + C * 10);
-    Move& m = move_list[move_top - 1];
+    Move& m = *out.top++;
+    write_move(m, from, from + C * 10, 0, quiet_score(ordering_keys(), from, from + C * 10));
     m.promotion = QUEEN;
     m.score += QUEEN_PROMOTION_PUSH_BONUS;
   }
@@ -68,12 +80,12 @@ void pawn_captures(int from) {
   for (int to : targets) {
     if (!enemy<C>(board[to])) continue;
     if (seventh) {
-      add_capture_move(ordering_keys(), from, to);
-      Move& m = move_list[move_top - 1];
+      Move& m = *out.top++;
+      write_move(m, from, to, kind_of(board[to]), capture_score(ordering_keys(), from, to));
       m.promotion = QUEEN;
       m.score += QUEEN_PROMOTION_CAPTURE_BONUS;
     } else {
-      add_quiescence_capture(from, to);
+      out.capture(from, to);
     }
   }
 }
@@ -87,6 +99,7 @@ void generate_captures() {
   const uint64_t* own = men_of<C>();
   const uint64_t enemies = them[0] & ~them[KING];
   const uint64_t occupied = own[0] | them[0];
+  Appender out{move_list + move_top, move_pair(pv_table[0][ply])};
   // A pawn that can neither take nor promote appends nothing: only the
   // pawns with an enemy man on a capture square, or one step from
   // promotion, are visited.
@@ -99,22 +112,31 @@ void generate_captures() {
   for (uint64_t set = (own[0] & ~pawns) | busy_pawns; set != 0;) {
     const int sq = C == WHITE ? lowest_square(set) : highest_square(set);
     set ^= square_set(sq);
+    const int b = square_bit(sq);
     switch (board[sq] * C) {
-      case PAWN: pawn_captures<C>(sq); break;
+      case PAWN: pawn_captures<C>(out, sq); break;
       case KNIGHT:
         // The jumps rise with the square, as the bits do.
-        for (uint64_t t = enemies & ray_sets.knight[square_bit(sq)]; t != 0; t &= t - 1)
-          add_quiescence_capture(sq, lowest_square(t));
+        for (uint64_t t = enemies & ray_sets.knight[b]; t != 0; t &= t - 1) out.capture(sq, lowest_square(t));
         break;
-      case BISHOP: slider_captures<C>(sq, bishop_dirs, bishop_rays, 4, enemies, occupied); break;
-      case ROOK: slider_captures<C>(sq, rook_dirs, rook_rays, 4, enemies, occupied); break;
-      case QUEEN: slider_captures<C>(sq, queen_dirs, queen_rays, 8, enemies, occupied); break;
+      // A slider with no enemy man on any of its lines takes nothing.
+      case BISHOP:
+        if (enemies & ray_sets.diagonal[b]) slider_captures<C>(out, sq, bishop_dirs, bishop_rays, 4, enemies, occupied);
+        break;
+      case ROOK:
+        if (enemies & ray_sets.straight[b]) slider_captures<C>(out, sq, rook_dirs, rook_rays, 4, enemies, occupied);
+        break;
+      case QUEEN:
+        if (enemies & (ray_sets.diagonal[b] | ray_sets.straight[b]))
+          slider_captures<C>(out, sq, queen_dirs, queen_rays, 8, enemies, occupied);
+        break;
       case KING:
-        if (enemies & ray_sets.king[square_bit(sq)])
-          for (int d : queen_dirs) capture<C>(sq, sq + d);
+        if (enemies & ray_sets.king[b])
+          for (int d : queen_dirs) capture<C>(out, sq, sq + d);
         break;
     }
   }
+  move_top = static_cast<int>(out.top - move_list);
 }
 
 }  // namespace
