@@ -3,6 +3,7 @@
 // moved, only the man on from is lifted so that a slider behind it counts.
 #include "moves/see.h"
 
+#include "core/init.h"
 #include "core/piece_code.h"
 #include "core/position.h"
 #include "moves/attacks.h"
@@ -55,12 +56,11 @@ void collect(AttackerList* lists, int t) {
   if (board[t + 11] == -PAWN) append(lists[1], FIXED, 0, t + 11);
 
   const int b = square_bit(t);
-  if ((men[0][KNIGHT] | men[1][KNIGHT]) & ray_sets.knight[b]) {
-    static constexpr int jumps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
-    for (int d : jumps) {
-      const int c = board[t + d];
-      if (c == KNIGHT || c == -KNIGHT) append(list_of(lists, c), FIXED, 0, t + d);
-    }
+  // The knights come in rising squares, as the bits rise.
+  for (uint64_t set = (men[0][KNIGHT] | men[1][KNIGHT]) & ray_sets.knight[b]; set != 0; set &= set - 1) {
+    const int s = lowest_square(set);
+    const int c = board[s];
+    if (c == KNIGHT || c == -KNIGHT) append(list_of(lists, c), FIXED, 0, s);
   }
 
   const uint64_t queens = men[0][QUEEN] | men[1][QUEEN];
@@ -90,11 +90,9 @@ void collect(AttackerList* lists, int t) {
     }
   }
 
-  static constexpr int steps[8] = {1, -1, 9, -9, -10, 10, -11, 11};
-  for (int d : steps) {
-    const int c = board[t + d];
-    if (c == KING || c == -KING) append(list_of(lists, c), FIXED, 0, t + d);
-  }
+  // Each list holds at most one king, and last.
+  if (square_distance[white_king_sq][t] == 1 && board[white_king_sq] == KING) append(lists[0], FIXED, 0, white_king_sq);
+  if (square_distance[black_king_sq][t] == 1 && board[black_king_sq] == -KING) append(lists[1], FIXED, 0, black_king_sq);
 }
 
 // Index of the cheapest attacker; the first entry counts at most as a king,
