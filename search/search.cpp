@@ -66,7 +66,7 @@ namespace {
 // take: the first greatest score among the others, which no pick can change
 // in between. Returns the first, as pick_move would, and leaves the second
 // (or -1) in pick_second.
-int pick_first_two() {
+__attribute__((noinline)) int pick_first_two() {
   int best = -1, second = -1;
   int best_score = SCORE_PICKED, second_score = SCORE_PICKED;
   const Move* const list = move_list;
@@ -101,7 +101,7 @@ int pick_first_two() {
 // segment, while the others are sorted by insertion, and then take their
 // place between the positive and the negative scores. The sorted moves
 // would otherwise have to pass them one by one.
-void sort_remaining() {
+__attribute__((noinline)) void sort_remaining() {
   const int first = move_start[ply], end = move_start[ply + 1];
   const bool room = end + (end - first) <= MOVE_LIST_SIZE + MOVE_LIST_SLACK;
   int n = first;    // sorted keys: pick_keys[first, n)
@@ -140,8 +140,25 @@ void sort_remaining() {
 
 }  // namespace
 
+namespace {
+
+// The next move of the sorted keys, or -1 once they are used up.
+inline int next_sorted() {
+  if (pick_next_key[ply] == pick_last_key[ply]) return -1;
+  const uint64_t key = pick_keys[pick_next_key[ply]++];
+  const int index = static_cast<int>(0xffffffffu - static_cast<uint32_t>(key));
+  current_move_score = static_cast<int>(static_cast<uint32_t>(key >> 32) ^ 0x80000000u);
+  move_list[index].score = SCORE_PICKED;
+  return index;
+}
+
+}  // namespace
+
 int pick_next() {
   int& round = pick_round[ply];
+  // Most calls come once the keys are sorted: that path is tested first,
+  // and the scans stay out of line so that it saves no registers for them.
+  if (round == 3) return next_sorted();
   if (round == 0) {
     // Most nodes end after their first move, and many after their second:
     // one scan finds both for less than the sort would cost.
@@ -157,16 +174,9 @@ int pick_next() {
     }
     return second;
   }
-  if (round == 2) {
-    sort_remaining();
-    round = 3;
-  }
-  if (pick_next_key[ply] == pick_last_key[ply]) return -1;
-  const uint64_t key = pick_keys[pick_next_key[ply]++];
-  const int index = static_cast<int>(0xffffffffu - static_cast<uint32_t>(key));
-  current_move_score = static_cast<int>(static_cast<uint32_t>(key >> 32) ^ 0x80000000u);
-  move_list[index].score = SCORE_PICKED;
-  return index;
+  sort_remaining();
+  round = 3;
+  return next_sorted();
 }
 
 int is_repetition() {
