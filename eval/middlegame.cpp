@@ -11,10 +11,14 @@
 
 namespace zq {
 
+// Kept out of line: inlined into the evaluation driver with the rest of the
+// middle game, its loops came out with more spills and ran more instructions.
 template <int C>
-int middlegame_pieces(EvalScratch& ev) {
+__attribute__((noinline)) int middlegame_pieces(EvalScratch& ev) {
   const int ci = colour_index(C);
   const int their_king = king_sq<-C>();
+  // Distances to the enemy king from its row: the table is symmetric.
+  const int* to_their_king = square_distance[their_king];
   const bool attack = attack_mode<C>(ev) != 0;
   const uint64_t* own = men_of<C>();
   // Squares the enemy pawns capture onto.
@@ -42,7 +46,7 @@ int middlegame_pieces(EvalScratch& ev) {
     if (relative_rank<C>(s) == 7) sum += relative_rank<C>(their_king) == 8 ? 16 : 8;
     sum += pst_mg[ci][PST_QUEEN][s];
     sum += attack ? queen_attack_mobility<C>(ev, s) : queen_mobility<C>(ev, s);
-    sum += queen_tropism[square_distance[s][their_king]];
+    sum += queen_tropism[to_their_king[s]];
   }
 
   for (uint64_t m = own[ROOK]; m; m &= m - 1) {
@@ -63,7 +67,7 @@ int middlegame_pieces(EvalScratch& ev) {
     if (rook_seventh<C>(s)) sum += 16;
     sum += rook_file_bonus<C>(ev, s);
     sum += attack ? rook_attack_mobility<C>(ev, s) : rook_mobility<C>(ev, s);
-    sum += piece_tropism[square_distance[s][their_king]];
+    sum += piece_tropism[to_their_king[s]];
   }
 
   if (own[BISHOP]) bishop_colour<C>(ev) = dark_square[highest_square(own[BISHOP])];
@@ -79,7 +83,7 @@ int middlegame_pieces(EvalScratch& ev) {
     }
     sum += pst_mg[ci][PST_BISHOP][s];
     sum += attack ? bishop_attack_mobility<C>(ev, s) : bishop_mobility<C>(s);
-    sum += piece_tropism[square_distance[s][their_king]];
+    sum += piece_tropism[to_their_king[s]];
   }
 
   for (uint64_t m = own[KNIGHT]; m; m &= m - 1) {
@@ -90,7 +94,7 @@ int middlegame_pieces(EvalScratch& ev) {
     sum += knight_outpost_bonus<C>(s);
     sum += pst_mg[ci][PST_KNIGHT][s];
     sum += knight_mobility_term<C>(ev, s, attack);
-    sum += piece_tropism[square_distance[s][their_king]];
+    sum += piece_tropism[to_their_king[s]];
   }
   return sum + pawn_mg<C>(ev);
 }
