@@ -32,10 +32,11 @@ int development_term(EvalScratch& ev) {
     count++;
     score += 20;
   }
-  count += !has(B1, KNIGHT);
-  count += !has(C1, BISHOP);
-  count += !has(F1, BISHOP);
-  count += !has(G1, KNIGHT);
+  // The minor pieces still at home, in one count of the men sets.
+  // The mirrored square's bit differs in the rank bits only.
+  auto bit = [](int white_sq) { return uint64_t{1} << (square_bits.bit[white_sq] ^ (C == WHITE ? 0 : 56)); };
+  const uint64_t* own = men_of<C>();
+  count += 4 - square_count((own[KNIGHT] & (bit(B1) | bit(G1))) | (own[BISHOP] & (bit(C1) | bit(F1))));
   development<C>(ev) = count;
 
   if (has(D4, PAWN) || has(E4, PAWN)) score += 10;

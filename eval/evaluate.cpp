@@ -23,8 +23,8 @@ __thread EvalScratch eval_scratch;
 
 namespace {
 
-void start_full_evaluation(EvalScratch& ev, bool with_pawns = true) {
-  build_piece_lists(ev, with_pawns);
+void start_full_evaluation(EvalScratch& ev, bool lists = true) {
+  build_piece_lists(ev, lists);
   stat_eval_full++;
   ev.white.knights = ev.white.bishops = ev.white.rooks = ev.white.queens = 0;
   ev.black.knights = ev.black.bishops = ev.black.rooks = ev.black.queens = 0;

@@ -123,13 +123,13 @@ template <int C> int queen_attack_mobility(EvalScratch& ev, int sq) { return att
 template <int C>
 int king_attack_score(EvalScratch& ev) {
   if (attackers<C>(ev) < 2) return 0;
-  const int k = king_sq<-C>();
-  const int near[5] = {k - 1, k + 1, k - 9 * C, k - 10 * C, k - 11 * C};
+  // C's pawns capture onto the squares beside the enemy king and the three
+  // on C's side of it: the zone less the king and the rank away from C.
+  const int kb = square_bit(king_sq<-C>()), rank = kb / 8;
+  const uint64_t near_side = C == WHITE ? ~uint64_t{0} >> (56 - 8 * rank) : ~uint64_t{0} << (8 * rank);
+  const uint64_t near = slider_rays.zone[kb] & near_side & ~(uint64_t{1} << kb);
   int& danger = king_danger<-C>(ev);
-  for (int sq : near) {
-    if (!on_board(sq)) continue;
-    if (board[sq - 9 * C] == C * PAWN || board[sq - 11 * C] == C * PAWN) danger++;
-  }
+  danger += square_count(pawn_attack_set<C>() & near);
   // Many attackers or promoted queens can pass the end of the table: such a
   // count reads its last entry.
   const int index = danger > KING_ATTACK_WEIGHT_LAST ? KING_ATTACK_WEIGHT_LAST : danger;

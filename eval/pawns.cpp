@@ -122,25 +122,22 @@ int fill_list(int* list, uint64_t set) {
 
 }  // namespace
 
-void build_piece_lists(EvalScratch& ev, bool with_pawns) {
+void build_piece_lists(EvalScratch& ev, bool lists) {
   const BoardSets sets = board_sets();
-  check_list_room(__builtin_popcountll(sets.white));
-  check_list_room(__builtin_popcountll(sets.black));
-  const int white_pieces_listed = fill_list(white_piece_list, sets.white & ~sets.white_pawns);
-  const int black_pieces_listed = fill_list(black_piece_list, sets.black & ~sets.black_pawns);
-  int nw = white_pieces_listed, nb = black_pieces_listed;
-  if (with_pawns) {
-    nw += fill_list(white_piece_list + white_pieces_listed, sets.white_pawns);
-    nb += fill_list(black_piece_list + black_pieces_listed, sets.black_pawns);
+  if (lists) {
+    check_list_room(__builtin_popcountll(sets.white));
+    check_list_room(__builtin_popcountll(sets.black));
+    const int white_pieces_listed = fill_list(white_piece_list, sets.white & ~sets.white_pawns);
+    const int black_pieces_listed = fill_list(black_piece_list, sets.black & ~sets.black_pawns);
+    white_piece_list_pieces = white_pieces_listed;
+    black_piece_list_pieces = black_pieces_listed;
+    white_piece_list_count = white_pieces_listed + fill_list(white_piece_list + white_pieces_listed, sets.white_pawns);
+    black_piece_list_count = black_pieces_listed + fill_list(black_piece_list + black_pieces_listed, sets.black_pawns);
   }
-  white_piece_list_pieces = white_pieces_listed;
-  black_piece_list_pieces = black_pieces_listed;
   // The last queen in a1..h8 order; the one already set when there is none.
   const int white_queen = sets.white_queens ? board_squares[63 - __builtin_clzll(sets.white_queens)] : ev.white.queen_sq;
   const int black_queen = sets.black_queens ? board_squares[63 - __builtin_clzll(sets.black_queens)] : ev.black.queen_sq;
   const uint64_t white_pawn_set = sets.white_pawns, black_pawn_set = sets.black_pawns;
-  white_piece_list_count = nw;
-  black_piece_list_count = nb;
   ev.white.queen_sq = white_queen;
   ev.black.queen_sq = black_queen;
   ev.white.pawn_set = white_pawn_set;

@@ -34,6 +34,13 @@ inline int bad_bishop_count(EvalScratch& ev) {
 // Penalty of a bishop of C shut in by an enemy pawn, 0 when it is free.
 template <int C>
 inline int trapped_bishop_penalty(int s) {
+  // The six squares where a bishop can be shut in, seen from C: one bit test
+  // clears nearly every bishop.
+  constexpr uint64_t WHITE_TRAPS = uint64_t{1} << square_bits.bit[A6] | uint64_t{1} << square_bits.bit[H6] |
+                                   uint64_t{1} << square_bits.bit[A7] | uint64_t{1} << square_bits.bit[B8] |
+                                   uint64_t{1} << square_bits.bit[H7] | uint64_t{1} << square_bits.bit[G8];
+  constexpr uint64_t TRAPS = C == WHITE ? WHITE_TRAPS : __builtin_bswap64(WHITE_TRAPS);
+  if (!(TRAPS & square_set(s))) return 0;
   auto enemy_on = [](int white_sq) { return board[view<C>(white_sq)] == -C * PAWN; };
   const int w = view<C>(s);  // the bishop's square seen from White's side
   if ((w == A6 && enemy_on(B5)) || (w == H6 && enemy_on(G5))) return -50;

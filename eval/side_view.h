@@ -38,7 +38,6 @@ template <int C> inline int& bishop_colour(EvalScratch& ev) { return ev.of<C>().
 template <int C> inline int& pawn_mg(EvalScratch& ev) { return ev.of<C>().pawn_mg; }
 template <int C> inline const int* piece_list() { return C == WHITE ? white_piece_list : black_piece_list; }
 template <int C> inline int piece_list_count() { return C == WHITE ? white_piece_list_count : black_piece_list_count; }
-template <int C> inline int piece_list_pieces() { return C == WHITE ? white_piece_list_pieces : black_piece_list_pieces; }
 template <int C> inline int promotion_square(int sq) {
   return C == WHITE ? white_promotion_square[sq] : black_promotion_square[sq];
 }
@@ -57,6 +56,14 @@ template <int C> inline int enemy_rear(int file) {
 // An enemy pawn stands on one of the two squares from which it captures onto sq.
 template <int C> inline bool attacked_by_pawn(int sq) {
   return board[sq + 9 * C] == -C * PAWN || board[sq + 11 * C] == -C * PAWN;
+}
+// The squares the pawns of C capture onto (bits as in core/position.h): a
+// piece loop tests its men against one set instead of reading two squares
+// of the board for each.
+template <int C> inline uint64_t pawn_attack_set() {
+  constexpr uint64_t FILE_A = 0x0101010101010101ULL, FILE_H = FILE_A << 7;
+  const uint64_t p = men_of<C>()[PAWN];
+  return C == WHITE ? ((p & ~FILE_A) << 7) | ((p & ~FILE_H) << 9) : ((p & ~FILE_A) >> 9) | ((p & ~FILE_H) >> 7);
 }
 // True when the man on sq belongs to the enemy of C (border excluded).
 template <int C> inline bool is_enemy(int code) { return code != OFFBOARD && code * C < 0; }

@@ -64,10 +64,17 @@ TEST_F(Eval, InitialPositionIsTheSideToMoveBonus) {
     EXPECT_STREQ(last_eval_path, "middle game");
     EXPECT_EQ(eval_scratch.white.development, 0);
     EXPECT_EQ(eval_scratch.black.development, 0);
-    // The middle game lists the eight pieces; its pawn terms come from the table.
-    EXPECT_EQ(white_piece_list_count, 8);
-    EXPECT_EQ(black_piece_list_count, 8);
-    EXPECT_EQ(white_piece_list_pieces, 8);
+    // The middle game meets every piece through the men sets; its pawn terms
+    // come from the table.
+    for (const EvalSide* s : {&eval_scratch.white, &eval_scratch.black}) {
+      EXPECT_EQ(s->knights, 2);
+      EXPECT_EQ(s->bishops, 2);
+      EXPECT_EQ(s->rooks, 2);
+      EXPECT_EQ(s->queens, 1);
+    }
+    // The bishop colour is the last bishop's in a1..h8 order: f1 light, f8 dark.
+    EXPECT_EQ(eval_scratch.white.bishop_colour, 0);
+    EXPECT_EQ(eval_scratch.black.bishop_colour, 1);
     EXPECT_EQ(eval_scratch.white.queen_sq, D1);
     EXPECT_EQ(eval_scratch.black.queen_sq, D8);
     for (int f = 1; f <= 8; f++) {
