@@ -73,16 +73,18 @@ struct Move {
 static_assert(sizeof(Move) == 28, "Move is seven ints");
 
 // What make_move pushes so that unmake_move can restore the position.
+// The move's fields come in Move's order, so that make_move copies them as
+// one block.
 struct UndoRec {
   uint64_t hash;   // hash_key before the move
   int fifty;       // fifty_clock before the move
+  int ep_square;   // ep_square before the move
   int from;
   int to;
-  int ep_capture;
-  int ep_square;   // ep_square before the move
   int captured;
   int promotion;
   int castling;
+  int ep_capture;
 };
 static_assert(sizeof(UndoRec) == 40, "UndoRec is 40 bytes");
 

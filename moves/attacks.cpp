@@ -3,49 +3,84 @@
 #ifdef ZQ_CHECKS
 #include <cstdio>
 #include <cstdlib>
+
+#include "core/init.h"
 #endif
 
 #include "core/colour_state.h"
-#include "core/init.h"
 #include "core/piece_code.h"
 #include "core/position.h"
 #include "moves/ray_sets.h"
 
 namespace zq {
 
-// The rays are walked on the board, and only those that hold a slider of
-// the right kind: the sets say where the men are, the board what blocks.
-template <int C>
-int attacked_by(int s) {
-  constexpr int pawn = C * PAWN;
-  const uint64_t* them = men_of<C>();
-  const int b = square_bit(s);
-  const uint64_t diagonal = them[BISHOP] | them[QUEEN];
-  if (diagonal & ray_sets.diagonal[b]) {
-    for (int i = 0; i < 4; i++) {
-      if (!(diagonal & ray_sets.ray[i][b])) continue;
-      const int d = ray_dirs[i];
-      int t = s + d;
-      while (board[t] == EMPTY) t += d;
-      if (board[t] == C * BISHOP || board[t] == C * QUEEN) return 1;
-    }
-  }
-  const uint64_t straight = them[ROOK] | them[QUEEN];
-  if (straight & ray_sets.straight[b]) {
-    for (int i = 4; i < 8; i++) {
-      if (!(straight & ray_sets.ray[i][b])) continue;
-      const int d = ray_dirs[i];
-      int t = s + d;
-      while (board[t] == EMPTY) t += d;
-      if (board[t] == C * ROOK || board[t] == C * QUEEN) return 1;
-    }
-  }
-  if (them[KNIGHT] & ray_sets.knight[b]) return 1;
-  // A pawn attacks forward: White's from below, Black's from above.
-  if (board[s - C * 9] == pawn || board[s - C * 11] == pawn) return 1;
-  return square_distance[king_sq<C>()][s] == 1 ? 1 : 0;
+namespace {
+
+// Whether the nearest man of occupied along ray I from bit b is one of
+// sliders (a subset of occupied).
+template <int I>
+inline bool ray_hit(int b, uint64_t sliders, uint64_t occupied) {
+  const uint64_t ray = ray_sets.ray[I][b];
+  if (!(sliders & ray)) return false;
+  return (nearest_on_ray<I>(occupied & ray) & sliders) != 0;
 }
 
+#ifdef ZQ_CHECKS
+// The same test walked on the board, to hold the sets to it.
+template <int C>
+int attacked_on_board(int s) {
+  for (int i = 0; i < 8; i++) {
+    const int d = ray_dirs[i];
+    int t = s + d;
+    while (board[t] == EMPTY) t += d;
+    if (board[t] == C * QUEEN || board[t] == C * (i < 4 ? BISHOP : ROOK)) return 1;
+  }
+  static constexpr int jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
+  for (int d : jumps)
+    if (board[s + d] == C * KNIGHT) return 1;
+  if (board[s - C * 9] == C * PAWN || board[s - C * 11] == C * PAWN) return 1;
+  return square_distance[king_sq<C>()][s] == 1 ? 1 : 0;
+}
+#endif
+
+}  // namespace
+
+// The nearest man on each ray is read off the sets, and only the rays that
+// hold a slider of the right kind are looked at.
+template <int C>
+int attacked_by(int s, uint64_t occupied) {
+  const uint64_t* them = men_of<C>();
+  const int b = square_bit(s);
+  int hit = 0;
+  if ((them[KNIGHT] & ray_sets.knight[b]) | (them[PAWN] & ray_sets.pawn[C == WHITE ? 0 : 1][b]) |
+      (them[KING] & ray_sets.king[b])) {
+    hit = 1;
+  } else {
+    const uint64_t diagonal = them[BISHOP] | them[QUEEN];
+    const uint64_t straight = them[ROOK] | them[QUEEN];
+    if (diagonal & ray_sets.diagonal[b])
+      hit = ray_hit<0>(b, diagonal, occupied) || ray_hit<1>(b, diagonal, occupied) ||
+            ray_hit<2>(b, diagonal, occupied) || ray_hit<3>(b, diagonal, occupied);
+    if (!hit && (straight & ray_sets.straight[b]))
+      hit = ray_hit<4>(b, straight, occupied) || ray_hit<5>(b, straight, occupied) ||
+            ray_hit<6>(b, straight, occupied) || ray_hit<7>(b, straight, occupied);
+  }
+#ifdef ZQ_CHECKS
+  if (hit != attacked_on_board<C>(s)) {
+    std::fprintf(stderr, "attacked_by: the sets say %d for square %d, the board does not\n", hit, s);
+    std::abort();
+  }
+#endif
+  return hit;
+}
+
+template <int C>
+int attacked_by(int s) {
+  return attacked_by<C>(s, men[0][0] | men[1][0]);
+}
+
+template int attacked_by<WHITE>(int, uint64_t);
+template int attacked_by<BLACK>(int, uint64_t);
 template int attacked_by<WHITE>(int);
 template int attacked_by<BLACK>(int);
 
@@ -60,37 +95,17 @@ __thread int generated_in_check[MAX_PLY + 1];
 
 namespace {
 
-inline int sign(int v) { return (v > 0) - (v < 0); }
-
-// line_step[a][b]: the step from a towards b when the two squares share a
-// rank, file or diagonal, else 0; built once, read at every legality test.
-struct LineSteps {
-  signed char step[120][120];
-  LineSteps() {
-    for (int a = 0; a < 120; a++) {
-      for (int b = 0; b < 120; b++) {
-        const int df = b % 10 - a % 10, dr = b / 10 - a / 10;
-        int d = 0;
-        if (a == b) d = 0;
-        else if (dr == 0) d = sign(df);
-        else if (df == 0) d = 10 * sign(dr);
-        else if (df == dr || df == -dr) d = 10 * sign(dr) + sign(df);
-        step[a][b] = static_cast<signed char>(d);
-      }
-    }
-  }
-};
-const LineSteps line_steps;
-
-inline int line_direction(int a, int b) { return line_steps.step[a][b]; }
-
-// The man of colour C first met from sq along d.
+// Whether the nearest man along ray i of ray_dirs from bit b is a slider of
+// colour C that acts along that ray.
 template <int C>
-inline bool slider_behind(int sq, int d) {
-  int s = sq + d;
-  while (board[s] == EMPTY) s += d;
-  const int diagonal = d == 9 || d == -9 || d == 11 || d == -11;
-  return board[s] == C * QUEEN || board[s] == C * (diagonal ? BISHOP : ROOK);
+inline bool slider_on_ray(int b, int i) {
+  const uint64_t* them = men_of<C>();
+  const uint64_t sliders = them[QUEEN] | them[i < 4 ? BISHOP : ROOK];
+  const uint64_t ray = ray_sets.ray[i][b];
+  if (!(sliders & ray)) return false;
+  const uint64_t on_ray = (men[0][0] | men[1][0]) & ray;
+  const uint64_t nearest = (i & 1) == 0 ? on_ray & (0 - on_ray) : uint64_t{1} << (63 - __builtin_clzll(on_ray));
+  return (nearest & sliders) != 0;
 }
 
 // A move by a man other than the king, from a position without check,
@@ -98,10 +113,9 @@ inline bool slider_behind(int sq, int d) {
 // left; the square it took can only block, a capture only removes an enemy.
 template <int C>
 int quick_legality(const UndoRec& r) {
-  const int king = king_sq<-C>();
-  const int d = line_direction(king, r.from);
-  if (d == 0) return 1;
-  return slider_behind<C>(king, d) ? 0 : 1;
+  const int king = square_bit(king_sq<-C>());
+  const int i = line_rays.index[king][square_bit(r.from)];
+  return i >= 0 && slider_on_ray<C>(king, i) ? 0 : 1;
 }
 
 // The check of move_gives_check, C the colour that moved.
@@ -111,21 +125,23 @@ int gives_check(const UndoRec& r) {
   // Castling moves a rook too, en passant empties a second square.
   if (r.castling != CASTLE_NONE || r.ep_capture != 0) return attacked_by<C>(king);
   const int kind = board[r.to] * C;
+  const int kb = square_bit(king);
   if (kind == PAWN) {
     if (king == r.to + C * 9 || king == r.to + C * 11) return 1;
   } else if (kind == KNIGHT) {
     if (ray_sets.knight[square_bit(r.to)] & square_set(king)) return 1;
   } else if (kind != KING) {
-    const int d = line_direction(r.to, king);
-    const bool diagonal = d == 9 || d == -9 || d == 11 || d == -11;
-    if (d != 0 && (kind == QUEEN || (kind == BISHOP) == diagonal)) {
-      int s = r.to + d;
-      while (board[s] == EMPTY) s += d;
-      if (s == king) return 1;
+    const int to = square_bit(r.to);
+    const int i = line_rays.index[to][kb];
+    if (i >= 0 && (kind == QUEEN || (kind == BISHOP) == (i < 4))) {
+      // The squares past to along the ray, up to the king and not past it,
+      // hold no man but the king.
+      const uint64_t reach = ray_sets.ray[i][to] & ~ray_sets.ray[i][kb];
+      if (((men[0][0] | men[1][0]) & reach) == square_set(king)) return 1;
     }
   }
-  const int d = line_direction(king, r.from);
-  return d != 0 && slider_behind<C>(king, d) ? 1 : 0;
+  const int i = line_rays.index[kb][square_bit(r.from)];
+  return i >= 0 && slider_on_ray<C>(kb, i) ? 1 : 0;
 }
 
 }  // namespace
@@ -152,13 +168,9 @@ int move_was_legal() {
     if (generated_key[parent] == r.hash && !generated_in_check[parent] && moved != KING && r.ep_capture == 0)
       return side == WHITE ? quick_legality<WHITE>(r) : quick_legality<BLACK>(r);
   }
-  // side is now the opponent of the mover; its men are the attackers.
-  if (side == WHITE) {
-    if (attacked_by<WHITE>(black_king_sq)) return 0;
-  } else {
-    if (attacked_by<BLACK>(white_king_sq)) return 0;
-  }
-  return square_distance[white_king_sq][black_king_sq] == 1 ? 0 : 1;
+  // side is now the opponent of the mover; its men are the attackers. A
+  // king next to the mover's counts as one, so the kings stand apart after.
+  return (side == WHITE ? attacked_by<WHITE>(black_king_sq) : attacked_by<BLACK>(white_king_sq)) ? 0 : 1;
 }
 
 int to_move_in_check() {

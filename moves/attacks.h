@@ -29,5 +29,10 @@ int move_gives_check();
 // Attack test by colour C, written once for both colours.
 template <int C>
 int attacked_by(int sq);
+// The same with the men of occupied as the blockers, for a caller that has
+// lifted a man off the board (and off occupied); the attackers' men must all
+// be in occupied.
+template <int C>
+int attacked_by(int sq, uint64_t occupied);
 
 }  // namespace zq

@@ -1,5 +1,8 @@
 #include "moves/make_move.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "core/colour_state.h"
 #include "core/init.h"
 #include "core/position.h"
@@ -8,48 +11,27 @@ namespace zq {
 
 namespace {
 
+// The undo record holds the move's fields from from to ep_capture in the
+// move's order, and takes them as one block.
+constexpr size_t MOVE_FIELDS_SIZE = offsetof(Move, ep_capture) + sizeof(int) - offsetof(Move, from);
+static_assert(offsetof(UndoRec, ep_capture) - offsetof(UndoRec, from) == offsetof(Move, ep_capture) - offsetof(Move, from) &&
+                  offsetof(UndoRec, to) - offsetof(UndoRec, from) == offsetof(Move, to) - offsetof(Move, from) &&
+                  offsetof(UndoRec, captured) - offsetof(UndoRec, from) == offsetof(Move, captured) - offsetof(Move, from) &&
+                  offsetof(UndoRec, promotion) - offsetof(UndoRec, from) == offsetof(Move, promotion) - offsetof(Move, from) &&
+                  offsetof(UndoRec, castling) - offsetof(UndoRec, from) == offsetof(Move, castling) - offsetof(Move, from),
+              "the undo record lays out the move's fields as the move does");
+
 inline uint64_t key_of(int code, int sq) { return zobrist_piece[code + 7][sq]; }
 
+// The en-passant captures, promotions and castlings of make, p the man that
+// moves and h the key so far; returns the key without the side to move.
 template <int C>
-void make(const Move& m) {
+__attribute__((noinline)) uint64_t make_special(const Move& m, int p, uint64_t h) {
   constexpr int O = -C;
-  UndoRec& r = undo_stack[game_ply];
-  r.hash = hash_key;
-  r.fifty = fifty_clock;
-  r.from = m.from;
-  r.to = m.to;
-  r.ep_capture = m.ep_capture;
-  r.ep_square = ep_square;
-  r.captured = m.captured;
-  r.promotion = m.promotion;
-  r.castling = m.castling;
-  game_ply++;
-  ply++;
-
-  uint64_t h = hash_key;
-  if (ep_square > 0) h ^= zobrist_ep[ep_square];
-  ep_square = 0;
-
-  const int p = board[m.from];
+  const int from = m.from;
+  const int to = m.to;
   uint64_t* own = men_of<C>();
   uint64_t* opp = men_of<O>();
-  const uint64_t from_to = square_set(m.from) | square_set(m.to);
-  own[p * C] ^= from_to;
-  own[0] ^= from_to;
-  square_moves[m.from]++;
-  square_moves[m.to]++;
-  h ^= key_of(p, m.from);
-
-  if (p == C * PAWN || m.captured != 0)
-    fifty_clock = 0;
-  else
-    fifty_clock++;
-
-  if (p == C * PAWN && m.to - m.from == C * 20) {
-    ep_square = m.from + C * 10;
-    h ^= zobrist_ep[ep_square];
-  }
-
   if (m.ep_capture > 0) {
     board[m.ep_capture] = EMPTY;
     opp[PAWN] ^= square_set(m.ep_capture);
@@ -59,61 +41,125 @@ void make(const Move& m) {
     h ^= key_of(O * PAWN, m.ep_capture);
   } else if (m.captured != 0) {
     material<O>() -= material_value[m.captured];
-    opp[m.captured] ^= square_set(m.to);
-    opp[0] ^= square_set(m.to);
-    h ^= key_of(O * m.captured, m.to);
+    opp[m.captured] ^= square_set(to);
+    opp[0] ^= square_set(to);
+    h ^= key_of(O * m.captured, to);
     if (m.captured == PAWN)
       pawn_count<O>()--;
     else
       piece_count<O>()--;
   }
 
-  board[m.to] = p;
-  board[m.from] = EMPTY;
-
+  board[from] = EMPTY;
+  int arrived = p;  // the man on to once the move is made
   if (m.promotion != 0) {
-    board[m.to] = C * m.promotion;
-    own[PAWN] ^= square_set(m.to);
-    own[m.promotion] ^= square_set(m.to);
+    arrived = C * m.promotion;
+    own[PAWN] ^= square_set(to);
+    own[m.promotion] ^= square_set(to);
     piece_count<C>()++;
     pawn_count<C>()--;
     material<C>() += material_value[m.promotion] - material_value[PAWN];
   } else if (m.castling == CASTLE_KING_SIDE) {
-    board[m.to + 1] = EMPTY;
-    board[m.to - 1] = C * ROOK;
-    const uint64_t rook = square_set(m.to + 1) | square_set(m.to - 1);
+    board[to + 1] = EMPTY;
+    board[to - 1] = C * ROOK;
+    const uint64_t rook = square_set(to + 1) | square_set(to - 1);
     own[ROOK] ^= rook;
     own[0] ^= rook;
-    h ^= key_of(C * ROOK, m.to + 1) ^ key_of(C * ROOK, m.to - 1);
+    h ^= key_of(C * ROOK, to + 1) ^ key_of(C * ROOK, to - 1);
     castled<C>() = 1;
   } else if (m.castling == CASTLE_QUEEN_SIDE) {
-    board[m.to - 2] = EMPTY;
-    board[m.to + 1] = C * ROOK;
-    const uint64_t rook = square_set(m.to - 2) | square_set(m.to + 1);
+    board[to - 2] = EMPTY;
+    board[to + 1] = C * ROOK;
+    const uint64_t rook = square_set(to - 2) | square_set(to + 1);
     own[ROOK] ^= rook;
     own[0] ^= rook;
-    h ^= key_of(C * ROOK, m.to - 2) ^ key_of(C * ROOK, m.to + 1);
+    h ^= key_of(C * ROOK, to - 2) ^ key_of(C * ROOK, to + 1);
     castled<C>() = 1;
   }
+  board[to] = arrived;
 
-  h ^= key_of(board[m.to], m.to);
-  if (board[m.to] == C * KING) king_sq<C>() = m.to;
+  h ^= key_of(arrived, to);
+  if (arrived == C * KING) king_sq<C>() = to;
+
+  return h;
+}
+
+template <int C>
+void make(const Move& m) {
+  constexpr int O = -C;
+  // The squares are read once: the compiler cannot tell that the stores to
+  // the board and the sets leave the move alone. The rarer fields are read
+  // where they are needed, which keeps fewer registers in use.
+  const int from = m.from;
+  const int to = m.to;
+  UndoRec& r = undo_stack[game_ply];
+  r.hash = hash_key;
+  r.fifty = fifty_clock;
+  r.ep_square = ep_square;
+  std::memcpy(&r.from, &m.from, MOVE_FIELDS_SIZE);
+  game_ply++;
+  ply++;
+
+  uint64_t h = hash_key;
+  if (ep_square > 0) h ^= zobrist_ep[ep_square];
+  ep_square = 0;
+
+  const int p = board[from];
+  uint64_t* own = men_of<C>();
+  uint64_t* opp = men_of<O>();
+  const uint64_t from_to = square_set(from) | square_set(to);
+  own[p * C] ^= from_to;
+  own[0] ^= from_to;
+  square_moves[from]++;
+  square_moves[to]++;
+  h ^= key_of(p, from);
+
+  if (p == C * PAWN || m.captured != 0)
+    fifty_clock = 0;
+  else
+    fifty_clock++;
+
+  if (p == C * PAWN && to - from == C * 20) {
+    ep_square = from + C * 10;
+    h ^= zobrist_ep[ep_square];
+  }
+
+  // En passant, promotions and castlings are rare: out of line, so that the
+  // other moves keep few registers in use.
+  if ((m.ep_capture | m.promotion | m.castling) != 0) {
+    h = make_special<C>(m, p, h);
+  } else {
+    if (m.captured != 0) {
+      material<O>() -= material_value[m.captured];
+      opp[m.captured] ^= square_set(to);
+      opp[0] ^= square_set(to);
+      h ^= key_of(O * m.captured, to);
+      if (m.captured == PAWN)
+        pawn_count<O>()--;
+      else
+        piece_count<O>()--;
+    }
+    board[from] = EMPTY;
+    board[to] = p;
+    h ^= key_of(p, to);
+    if (p == C * KING) king_sq<C>() = to;
+  }
 
   side = O;
   hash_key = h ^ zobrist_side;
 }
 
+// The captures, castlings and promotions of unmake, out of line so that the
+// plain moves keep few registers in use.
 template <int C>
-void unmake(const UndoRec& r) {
+__attribute__((noinline)) void unmake_special(const UndoRec& r, int arrived) {
   constexpr int O = -C;
+  const int from = r.from;
+  const int to = r.to;
   uint64_t* own = men_of<C>();
   uint64_t* opp = men_of<O>();
-  const uint64_t from_to = square_set(r.from) | square_set(r.to);
-  own[board[r.to] * C] ^= from_to;
-  own[0] ^= from_to;
-  board[r.from] = board[r.to];
-  board[r.to] = EMPTY;
-
+  board[from] = arrived;
+  board[to] = EMPTY;
   if (r.ep_capture > 0 && r.captured == PAWN) {
     board[r.ep_capture] = O * PAWN;
     opp[PAWN] ^= square_set(r.ep_capture);
@@ -121,9 +167,9 @@ void unmake(const UndoRec& r) {
     pawn_count<O>()++;
     material<O>() += material_value[PAWN];
   } else if (r.captured != 0) {
-    board[r.to] = O * r.captured;
-    opp[r.captured] ^= square_set(r.to);
-    opp[0] ^= square_set(r.to);
+    board[to] = O * r.captured;
+    opp[r.captured] ^= square_set(to);
+    opp[0] ^= square_set(to);
     if (r.captured == PAWN)
       pawn_count<O>()++;
     else
@@ -131,35 +177,55 @@ void unmake(const UndoRec& r) {
     material<O>() += material_value[r.captured];
   }
 
-  square_moves[r.from]--;
-  square_moves[r.to]--;
-
   if (r.castling == CASTLE_KING_SIDE) {
     castled<C>() = 0;
-    board[r.to + 1] = C * ROOK;
-    board[r.to - 1] = EMPTY;
-    const uint64_t rook = square_set(r.to + 1) | square_set(r.to - 1);
+    board[to + 1] = C * ROOK;
+    board[to - 1] = EMPTY;
+    const uint64_t rook = square_set(to + 1) | square_set(to - 1);
     own[ROOK] ^= rook;
     own[0] ^= rook;
   } else if (r.castling == CASTLE_QUEEN_SIDE) {
     castled<C>() = 0;
-    board[r.to - 2] = C * ROOK;
-    board[r.to + 1] = EMPTY;
-    const uint64_t rook = square_set(r.to - 2) | square_set(r.to + 1);
+    board[to - 2] = C * ROOK;
+    board[to + 1] = EMPTY;
+    const uint64_t rook = square_set(to - 2) | square_set(to + 1);
     own[ROOK] ^= rook;
     own[0] ^= rook;
   }
 
   if (r.promotion != 0) {
-    board[r.from] = C * PAWN;
-    own[r.promotion] ^= square_set(r.from);
-    own[PAWN] ^= square_set(r.from);
+    board[from] = C * PAWN;
+    own[r.promotion] ^= square_set(from);
+    own[PAWN] ^= square_set(from);
     pawn_count<C>()++;
     piece_count<C>()--;
     material<C>() += material_value[PAWN] - material_value[r.promotion];
-  } else if (board[r.from] == C * KING) {
-    king_sq<C>() = r.from;
+  } else if (arrived == C * KING) {
+    king_sq<C>() = from;
   }
+}
+
+template <int C>
+void unmake(const UndoRec& r) {
+  // The squares are read once, as in make.
+  const int from = r.from;
+  const int to = r.to;
+  uint64_t* own = men_of<C>();
+  const int arrived = board[to];
+  const uint64_t from_to = square_set(from) | square_set(to);
+  own[arrived * C] ^= from_to;
+  own[0] ^= from_to;
+  square_moves[from]--;
+  square_moves[to]--;
+  // Most moves neither take, castle nor promote. An en-passant capture is
+  // recorded as taking a pawn.
+  if ((r.captured | r.castling | r.promotion) != 0) {
+    unmake_special<C>(r, arrived);
+    return;
+  }
+  board[from] = arrived;
+  board[to] = EMPTY;
+  if (arrived == C * KING) king_sq<C>() = from;
 }
 
 }  // namespace

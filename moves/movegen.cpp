@@ -55,7 +55,7 @@ inline bool leaf_legal(int from, int to) {
   const LeafRules& r = *leaf_rules;
   if (from == r.king) {
     board[from] = EMPTY;
-    const bool attacked = attacked_by<-C>(to);
+    const bool attacked = attacked_by<-C>(to, (men[0][0] | men[1][0]) & ~square_set(from));
     board[from] = C * KING;
     return !attacked;
   }

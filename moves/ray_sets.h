@@ -18,10 +18,12 @@ struct RaySets {
   uint64_t straight[64];  // [bit]: union of the four rank and file rays
   uint64_t knight[64];    // [bit]: the knight's jumps from the square
   uint64_t king[64];      // [bit]: the king's steps from the square
+  uint64_t pawn[2][64];   // [0 White, 1 Black][bit]: squares from which a pawn of that colour takes on the square
 };
 
 constexpr RaySets make_ray_sets() {
   constexpr int jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
+  constexpr int pawn_steps[2] = {9, 11};
   RaySets r{};
   for (int b = 0; b < 64; b++) {
     const int sq = square_bits.square[b];
@@ -36,10 +38,43 @@ constexpr RaySets make_ray_sets() {
     }
     for (int d : jumps)
       if (square_bits.bit[sq + d] >= 0) r.knight[b] |= uint64_t{1} << square_bits.bit[sq + d];
+    for (int d : pawn_steps) {
+      if (square_bits.bit[sq - d] >= 0) r.pawn[0][b] |= uint64_t{1} << square_bits.bit[sq - d];
+      if (square_bits.bit[sq + d] >= 0) r.pawn[1][b] |= uint64_t{1} << square_bits.bit[sq + d];
+    }
   }
   return r;
 }
 
 inline constexpr RaySets ray_sets = make_ray_sets();  // read by the attack tests and the exchange
+
+// The man of occupied nearest to the square along ray I of ray_dirs, as a
+// one-bit set, given the ray's part of occupied (not empty). The rays of the
+// even indices rise with the bits, so their nearest man is the lowest bit.
+template <int I>
+inline uint64_t nearest_on_ray(uint64_t on_ray) {
+  if (I % 2 == 0) return on_ray & (0 - on_ray);
+  return uint64_t{1} << (63 - __builtin_clzll(on_ray));
+}
+
+// line_ray[a][b] (bits): index in ray_dirs of the ray from a through b when
+// the two squares share a rank, file or diagonal, else -1.
+struct LineRays {
+  signed char index[64][64];
+};
+
+constexpr LineRays make_line_rays() {
+  LineRays l{};
+  for (int a = 0; a < 64; a++) {
+    for (int b = 0; b < 64; b++) {
+      l.index[a][b] = -1;
+      for (int i = 0; i < 8; i++)
+        if (ray_sets.ray[i][a] >> b & 1) l.index[a][b] = static_cast<signed char>(i);
+    }
+  }
+  return l;
+}
+
+inline constexpr LineRays line_rays = make_line_rays();  // read by the legality and check tests
 
 }  // namespace zq

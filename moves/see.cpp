@@ -133,7 +133,8 @@ int see(int from, int to) {
   // Most exchanges end before they begin: nothing answers on to, and the
   // balance is what stands there. The answering side's sets are exact here,
   // only the man on from is lifted.
-  const bool answered = side == WHITE ? attacked_by<BLACK>(to) : attacked_by<WHITE>(to);
+  const uint64_t occupied = (men[0][0] | men[1][0]) & ~square_set(from);
+  const bool answered = side == WHITE ? attacked_by<BLACK>(to, occupied) : attacked_by<WHITE>(to, occupied);
   if (!answered) {
     board[from] = moving;
     return board[to] == EMPTY ? 0 : piece_value[kind_of(board[to])];
