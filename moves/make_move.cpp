@@ -23,6 +23,22 @@ static_assert(offsetof(UndoRec, ep_capture) - offsetof(UndoRec, from) == offseto
 
 inline uint64_t key_of(int code, int sq) { return zobrist_piece[code + 7][sq]; }
 
+// Takes the enemy man of kind captured off square to (not en passant): its
+// set, its side's tallies and its key; returns the key h without it.
+template <int C>
+inline uint64_t take_captured(int captured, int to, uint64_t h) {
+  constexpr int O = -C;
+  uint64_t* opp = men_of<O>();
+  material<O>() -= material_value[captured];
+  opp[captured] ^= square_set(to);
+  opp[0] ^= square_set(to);
+  if (captured == PAWN)
+    pawn_count<O>()--;
+  else
+    piece_count<O>()--;
+  return h ^ key_of(O * captured, to);
+}
+
 // The en-passant captures, promotions and castlings of make, p the man that
 // moves and h the key so far; returns the key without the side to move.
 template <int C>
@@ -40,14 +56,7 @@ __attribute__((noinline)) uint64_t make_special(const Move& m, int p, uint64_t h
     material<O>() -= material_value[PAWN];
     h ^= key_of(O * PAWN, m.ep_capture);
   } else if (m.captured != 0) {
-    material<O>() -= material_value[m.captured];
-    opp[m.captured] ^= square_set(to);
-    opp[0] ^= square_set(to);
-    h ^= key_of(O * m.captured, to);
-    if (m.captured == PAWN)
-      pawn_count<O>()--;
-    else
-      piece_count<O>()--;
+    h = take_captured<C>(m.captured, to, h);
   }
 
   board[from] = EMPTY;
@@ -106,7 +115,6 @@ void make(const Move& m) {
 
   const int p = board[from];
   uint64_t* own = men_of<C>();
-  uint64_t* opp = men_of<O>();
   const uint64_t from_to = square_set(from) | square_set(to);
   own[p * C] ^= from_to;
   own[0] ^= from_to;
@@ -129,16 +137,7 @@ void make(const Move& m) {
   if ((m.ep_capture | m.promotion | m.castling) != 0) {
     h = make_special<C>(m, p, h);
   } else {
-    if (m.captured != 0) {
-      material<O>() -= material_value[m.captured];
-      opp[m.captured] ^= square_set(to);
-      opp[0] ^= square_set(to);
-      h ^= key_of(O * m.captured, to);
-      if (m.captured == PAWN)
-        pawn_count<O>()--;
-      else
-        piece_count<O>()--;
-    }
+    if (m.captured != 0) h = take_captured<C>(m.captured, to, h);
     board[from] = EMPTY;
     board[to] = p;
     h ^= key_of(p, to);
