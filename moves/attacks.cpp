@@ -16,13 +16,12 @@ namespace zq {
 
 namespace {
 
-// Whether the nearest man of occupied along ray I from bit b is one of
+// Whether the nearest man of occupied along ray i from bit b is one of
 // sliders (a subset of occupied).
-template <int I>
-inline bool ray_hit(int b, uint64_t sliders, uint64_t occupied) {
-  const uint64_t ray = ray_sets.ray[I][b];
+inline bool ray_hit(int i, int b, uint64_t sliders, uint64_t occupied) {
+  const uint64_t ray = ray_sets.ray[i][b];
   if (!(sliders & ray)) return false;
-  return (nearest_on_ray<I>(occupied & ray) & sliders) != 0;
+  return (nearest_on_ray(i, occupied & ray) & sliders) != 0;
 }
 
 #ifdef ZQ_CHECKS
@@ -59,11 +58,11 @@ int attacked_by(int s, uint64_t occupied) {
     const uint64_t diagonal = them[BISHOP] | them[QUEEN];
     const uint64_t straight = them[ROOK] | them[QUEEN];
     if (diagonal & ray_sets.diagonal[b])
-      hit = ray_hit<0>(b, diagonal, occupied) || ray_hit<1>(b, diagonal, occupied) ||
-            ray_hit<2>(b, diagonal, occupied) || ray_hit<3>(b, diagonal, occupied);
+      hit = ray_hit(0, b, diagonal, occupied) || ray_hit(1, b, diagonal, occupied) ||
+            ray_hit(2, b, diagonal, occupied) || ray_hit(3, b, diagonal, occupied);
     if (!hit && (straight & ray_sets.straight[b]))
-      hit = ray_hit<4>(b, straight, occupied) || ray_hit<5>(b, straight, occupied) ||
-            ray_hit<6>(b, straight, occupied) || ray_hit<7>(b, straight, occupied);
+      hit = ray_hit(4, b, straight, occupied) || ray_hit(5, b, straight, occupied) ||
+            ray_hit(6, b, straight, occupied) || ray_hit(7, b, straight, occupied);
   }
 #ifdef ZQ_CHECKS
   if (hit != attacked_on_board<C>(s)) {
@@ -100,12 +99,7 @@ namespace {
 template <int C>
 inline bool slider_on_ray(int b, int i) {
   const uint64_t* them = men_of<C>();
-  const uint64_t sliders = them[QUEEN] | them[i < 4 ? BISHOP : ROOK];
-  const uint64_t ray = ray_sets.ray[i][b];
-  if (!(sliders & ray)) return false;
-  const uint64_t on_ray = (men[0][0] | men[1][0]) & ray;
-  const uint64_t nearest = (i & 1) == 0 ? on_ray & (0 - on_ray) : uint64_t{1} << (63 - __builtin_clzll(on_ray));
-  return (nearest & sliders) != 0;
+  return ray_hit(i, b, them[QUEEN] | them[i < 4 ? BISHOP : ROOK], men[0][0] | men[1][0]);
 }
 
 // A move by a man other than the king, from a position without check,

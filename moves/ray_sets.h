@@ -48,12 +48,11 @@ constexpr RaySets make_ray_sets() {
 
 inline constexpr RaySets ray_sets = make_ray_sets();  // read by the attack tests and the exchange
 
-// The man of occupied nearest to the square along ray I of ray_dirs, as a
+// The man of occupied nearest to the square along ray i of ray_dirs, as a
 // one-bit set, given the ray's part of occupied (not empty). The rays of the
 // even indices rise with the bits, so their nearest man is the lowest bit.
-template <int I>
-inline uint64_t nearest_on_ray(uint64_t on_ray) {
-  if (I % 2 == 0) return on_ray & (0 - on_ray);
+inline uint64_t nearest_on_ray(int i, uint64_t on_ray) {
+  if (i % 2 == 0) return on_ray & (0 - on_ray);
   return uint64_t{1} << (63 - __builtin_clzll(on_ray));
 }
 
