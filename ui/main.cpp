@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/init.h"
+#include "core/style.h"
 #include "search/root_lines.h"
 #include "search/start_up.h"
 #include "search/tablebase.h"
@@ -28,7 +29,7 @@ const char* const usage_text =
     "       zanquira eval [FEN]\n"
     "       zanquira bench [DEPTH]\n"
     "       zanquira --help | --version\n"
-    "       zanquira [--book FILE] [--gaviota PATH]\n"
+    "       zanquira [--book FILE] [--gaviota PATH] [--style NAME]\n"
     "\n"
     "With no argument the engine starts its console (type HELP for the\n"
     "commands); a GUI's first line \"xboard\" or \"uci\" switches it to the\n"
@@ -55,6 +56,7 @@ const char* const usage_text =
     "                     in it (the built-in book is used after it)\n"
     "  --gaviota PATH     Gaviota endgame tablebases from the folder PATH\n"
     "                     (several separated by ':' or ';')\n%s"
+    "  --style NAME       playing style: classic (the default) or strong\n"
     "  --debug-budget     print the time budget chosen for every move\n"
     "Options come before the tool, or alone before the console.\n"
     "\n"
@@ -98,7 +100,8 @@ int main(int argc, char** argv) {
     const bool gaviota = !std::strcmp(option, "--gaviota");
     const bool hash = !std::strcmp(option, "--hash");
     const bool threads_option = !std::strcmp(option, "--threads");
-    if (!elo && !book && !gaviota && !hash && !threads_option) break;
+    const bool style = !std::strcmp(option, "--style");
+    if (!elo && !book && !gaviota && !hash && !threads_option && !style) break;
     if (argc < 3) {
       print_usage(stderr);
       return 2;
@@ -118,6 +121,12 @@ int main(int argc, char** argv) {
         tt_entries = static_cast<uint64_t>(n) * 1024 * 1024 / sizeof(TTEntry);
       else
         threads = n;
+    } else if (style) {
+      if (!parse_style(value, &play_style)) {
+        std::fprintf(stderr, "zanquira: --style %s: classic or strong is needed\n", value);
+        print_usage(stderr);
+        return 2;
+      }
     } else if (book) {
       book_file = value;
     } else {

@@ -13,6 +13,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "core/score.h"
+#include "core/style.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
@@ -137,6 +138,7 @@ void print_options() {
   say("option name OwnBook type check default true");
   say("option name BookFile type string default <empty>");
   say("option name UCI_AnalyseMode type check default false");
+  say("option name Style type combo default classic var classic var strong");
   if (tablebases_built_in()) {
     say("option name GaviotaTbPath type string default <empty>");
     std::printf("option name GaviotaTbCache type spin default %d min 1 max %d\n", TABLEBASE_CACHE_DEFAULT_MB,
@@ -253,6 +255,12 @@ void setoption(const char* args) {
   } else if (is(id, "uci_elo")) {
     const long long value_n = spin_value("UCI_Elo", v, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX);
     if (value_n > 0) uci_elo = static_cast<int>(value_n);
+  } else if (is(id, "style")) {
+    const char* name = file_value(v);
+    if (!parse_style(name, &play_style)) {
+      std::printf("info string Style: value \"%s\" refused, classic or strong is needed\n", name);
+      std::fflush(stdout);
+    }
   } else {
     std::printf("info string unknown option: %s\n", id);
     std::fflush(stdout);
