@@ -21,13 +21,12 @@
 #include "search/clock.h"
 #include "search/memory.h"
 #include "search/root_lines.h"
-#include "search/opening_book.h"
-#include "search/tablebase.h"
+#include "knowledge/opening_book.h"
+#include "knowledge/tablebase.h"
 #include "search/think.h"
 #include "search/threads.h"
 #include "search/time_budget.h"
 #include "search/tt.h"
-#include "ui/clock.h"
 #include "ui/input.h"
 #include "ui/knowledge_files.h"
 #include "ui/move_text.h"
@@ -256,9 +255,9 @@ void setoption(const char* args) {
     const long long value_n = spin_value("UCI_Elo", v, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX);
     if (value_n > 0) uci_elo = static_cast<int>(value_n);
   } else if (is(id, "style")) {
-    const char* name = file_value(v);
-    if (!parse_style(name, &play_style)) {
-      std::printf("info string Style: value \"%s\" refused, classic or strong is needed\n", name);
+    const char* style_name = file_value(v);
+    if (!parse_style(style_name, &play_style)) {
+      std::printf("info string Style: value \"%s\" refused, classic or strong is needed\n", style_name);
       std::fflush(stdout);
     }
   } else {

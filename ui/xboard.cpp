@@ -14,7 +14,6 @@
 #include "core/position.h"
 #include "moves/make_move.h"
 #include "search/think.h"
-#include "ui/clock.h"
 #include "ui/input.h"
 #include "ui/knowledge_files.h"
 #include "ui/move_text.h"

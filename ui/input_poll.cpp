@@ -1,6 +1,5 @@
-// The time-control memory and the search's input polls of the console and
-// the CECP loop.
-#include "ui/clock.h"
+// The search's input polls of the console and the CECP loop.
+#include "ui/input_poll.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,17 +8,6 @@
 #include "ui/input.h"
 
 namespace zq {
-
-int level_mps = 0;
-int protocol_mps = 0;
-int protocol_increment_ms = 0;
-int own_time_cs = 0;
-int opponent_time_ms = 0;
-int debug_budget = 0;
-
-void reset_time_control() {
-  level_mps = protocol_mps = protocol_increment_ms = own_time_cs = opponent_time_ms = 0;
-}
 
 namespace {
 
