@@ -148,8 +148,6 @@ void print_options() {
 }
 
 void set_hash(long long mb) {
-  if (mb < 1) mb = 1;
-  if (mb > HASH_MAX_MB) mb = HASH_MAX_MB;
   wait_helpers();
   if (!resize_tt(static_cast<uint64_t>(mb) * 1024 * 1024 / sizeof(TTEntry))) {
     std::printf("info string Hash %lld MB: not enough memory, the table keeps its size\n", mb);
@@ -216,11 +214,8 @@ void setoption(const char* args) {
   for (char* c = id; *c; c++) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
   const char* v = value ? value + 6 : "";
   if (is(id, "hash")) {
-    long long mb = read_count(&v);
-    if (mb < 0)
-      say("info string Hash needs a number of megabytes");
-    else
-      set_hash(mb);
+    const long long mb = spin_value("Hash", v, 1, HASH_MAX_MB);
+    if (mb > 0) set_hash(mb);
   } else if (is(id, "threads")) {
     const long long count = spin_value("Threads", v, 1, MAX_THREADS);
     if (count > 0) set_threads(static_cast<int>(count));
@@ -256,9 +251,9 @@ void setoption(const char* args) {
     const long long value_n = spin_value("UCI_Elo", v, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX);
     if (value_n > 0) uci_elo = static_cast<int>(value_n);
   } else if (is(id, "style")) {
-    const char* name = file_value(v);
-    if (!parse_style(name, &play_style)) {
-      std::printf("info string Style: value \"%s\" refused, classic or strong is needed\n", name);
+    const char* style = file_value(v);
+    if (!parse_style(style, &play_style)) {
+      std::printf("info string Style: value \"%s\" refused, classic or strong is needed\n", style);
       std::fflush(stdout);
     }
   } else {
