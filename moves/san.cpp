@@ -142,7 +142,15 @@ SanResult match(const Shape& s) {
       if (!s.promotion && m.promotion && m.promotion != QUEEN) continue;
     }
     pseudo++;
-    if (!is_legal_move(i)) continue;
+    if (!is_legal_move(i)) {
+      // Where the mover's king would stand attacked, for the refusal.
+      if (pseudo == 1) {
+        make_move(i);
+        r.king_square = side == WHITE ? black_king_sq : white_king_sq;
+        unmake_move();
+      }
+      continue;
+    }
     if (m.promotion && !s.promotion) unnamed_promotions++;
     if (legal < SAN_MAX_CANDIDATES) r.from[legal] = m.from;
     legal++;
@@ -157,7 +165,6 @@ SanResult match(const Shape& s) {
     r.status = SAN_AMBIGUOUS;
   } else if (pseudo > 0) {
     r.status = SAN_KING_IN_CHECK;
-    r.king_square = side == WHITE ? white_king_sq : black_king_sq;
   } else {
     r.status = SAN_NO_SUCH_MOVE;
   }

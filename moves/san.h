@@ -29,7 +29,7 @@ struct SanResult {
   int to;           // its arrival square, 0 for a castling or unreadable text
   int candidates;   // SAN_AMBIGUOUS: how many legal moves match
   int from[SAN_MAX_CANDIDATES];  // ... their from-squares
-  int king_square;  // SAN_KING_IN_CHECK: the mover's king
+  int king_square;  // SAN_KING_IN_CHECK: where the mover's king would stand attacked
   explicit operator bool() const { return status == SAN_FOUND; }
 };
 

@@ -458,8 +458,9 @@ bool play_pgn_game(const PgnGame& game, PgnError* error) {
   const int depth = max_depth;
   const int set_up = test_mode;
   const int accepted = parse_fen(pgn_start_fen(game).c_str());
+  // A set-up keeps the book away; the level stays the player's.
   max_depth = depth;
-  test_mode = set_up;
+  test_mode = set_up || !game.tag("FEN").empty();
   if (!accepted) {
     error->line = game.line;
     error->problem = PGN_BAD_FEN;

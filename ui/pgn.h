@@ -71,7 +71,8 @@ std::string write_pgn(const PgnGame& game);
 std::string pgn_start_fen(const PgnGame& game);
 
 // Sets up the game's start position (its FEN tag or the initial position;
-// the tables are cleared) and plays its main line on the record. Returns
+// the tables are cleared, the level kept, and a FEN counts as a set-up that
+// keeps the book away) and plays its main line on the record. Returns
 // false, with error filled in, at the first move that is not legal; the
 // position is then that before the move.
 bool play_pgn_game(const PgnGame& game, PgnError* error);

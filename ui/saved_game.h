@@ -23,13 +23,16 @@ struct GameRecord {
   bool from_initial_position = true;  // start_fen is the initial position
   std::vector<RecordedMove> moves;    // in the order played
   std::vector<std::string> san;       // the same moves in SAN
+  // The settings a refused set-up would renew, kept with the game.
+  int time_limit_ms = 0, max_depth = 0, test_mode = 0, engine_side = 0, moves_to_go = 0;
+  int ponder_enabled = 0, force_mode = 0;
 };
 
 // Reads the record (the position is left as it was); the SAN in letters.
 GameRecord read_game_record(SanLetters letters);
 
-// Sets up the record's start position (clearing the tables) and plays its
-// moves; the level and the set-up flag are kept.
+// Sets up the record's start position (clearing the tables), plays its
+// moves and puts back the settings it was read with.
 void restore_game_record(const GameRecord& record);
 
 // The record as a PGN game with its seven tags (the names of the players

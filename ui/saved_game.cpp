@@ -1,4 +1,4 @@
-#include "ui/game_record.h"
+#include "ui/saved_game.h"
 
 #include <cstring>
 #include <ctime>
@@ -41,6 +41,13 @@ int replay(const RecordedMove& m) {
 
 GameRecord read_game_record(SanLetters letters) {
   GameRecord record;
+  record.time_limit_ms = time_limit_ms;
+  record.max_depth = max_depth;
+  record.test_mode = test_mode;
+  record.engine_side = engine_side;
+  record.moves_to_go = moves_to_go;
+  record.ponder_enabled = ponder_enabled;
+  record.force_mode = force_mode;
   const int saved_ply = ply;
   const int n = game_ply;
   record.moves.resize(static_cast<size_t>(n));
@@ -68,11 +75,14 @@ GameRecord read_game_record(SanLetters letters) {
 }
 
 void restore_game_record(const GameRecord& record) {
-  const int depth = max_depth;
-  const int set_up = test_mode;
   parse_fen(record.start_fen.c_str());
-  max_depth = depth;
-  test_mode = set_up;
+  time_limit_ms = record.time_limit_ms;
+  max_depth = record.max_depth;
+  test_mode = record.test_mode;
+  engine_side = record.engine_side;
+  moves_to_go = record.moves_to_go;
+  ponder_enabled = record.ponder_enabled;
+  force_mode = record.force_mode;
   for (const RecordedMove& m : record.moves) {
     const int index = replay(m);
     if (index < 0) break;
