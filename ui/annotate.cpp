@@ -49,8 +49,8 @@ struct Options {
   const char* svg_dir = nullptr;
   int movetime_ms = DEFAULT_MOVETIME_MS;
   int depth = 0;  // above 0: a fixed depth in place of the time
-  int threads = 1;
-  int hash_mb = 0;
+  int threads = 0;  // above 0: the threads to search with
+  int hash_mb = 0;  // above 0: the table's size
 };
 
 // What the search of one position found.
@@ -264,7 +264,7 @@ int annotate_tool(int argc, char** argv) {
     return 1;
   }
   if (o.hash_mb > 0) tt_entries = static_cast<uint64_t>(o.hash_mb) * 1024 * 1024 / sizeof(TTEntry);
-  set_threads(o.threads);
+  if (o.threads > 0) set_threads(o.threads);
   init_engine();
   think_hooks = ThinkHooks{};
   think_hooks.best_line = keep_line;

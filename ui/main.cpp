@@ -20,6 +20,7 @@
 #include "ui/eval_tool.h"
 #include "ui/knowledge_files.h"
 #include "ui/perft.h"
+#include "ui/thinking.h"
 #include "ui/uci_options.h"
 
 namespace {
@@ -29,6 +30,8 @@ const char* const usage_text =
     "       zanquira perft DEPTH [FEN]\n"
     "       zanquira eval [FEN]\n"
     "       zanquira bench [DEPTH]\n"
+    "       zanquira annotate IN.pgn [--out FILE] [--movetime MS | --depth D]\n"
+    "                [--threads N] [--hash MB] [--style NAME] [--svg DIR]\n"
     "       zanquira --help | --version\n"
     "       zanquira [--book FILE] [--gaviota PATH] [--style NAME]\n"
     "\n"
@@ -42,6 +45,11 @@ const char* const usage_text =
     "  eval [FEN]         static evaluation of a position\n"
     "  bench [DEPTH]      fixed search benchmark (DEPTH from 1 to 60, 8 by\n"
     "                     default); the last line is \"N nodes N nps\"\n"
+    "  annotate IN.pgn    search every move of the games (MS a move, 1000 by\n"
+    "                     default, or to depth D) and write them with their\n"
+    "                     evaluations, ?! ? ?? and better lines (to FILE or\n"
+    "                     standard output); --svg writes an evaluation graph\n"
+    "                     of each game into DIR\n"
     "A FEN may be one quoted word or its fields as words; without one the\n"
     "tools take the start position.\n"
     "\n"
@@ -59,6 +67,8 @@ const char* const usage_text =
     "                     (several separated by ':' or ';')\n%s"
     "  --style NAME       playing style: classic (the default) or strong\n"
     "  --debug-budget     print the time budget chosen for every move\n"
+    "  --san              thinking lines in SAN (console and CECP), CECP mate\n"
+    "                     scores as 100000 + N\n"
     "Options come before the tool, or alone before the console.\n"
     "\n"
     "A bad argument or a FEN the engine cannot hold gives exit status 2.\n";
@@ -89,6 +99,13 @@ int main(int argc, char** argv) {
   int threads = 1;
   while (argc >= 2) {
     const char* option = argv[1];
+    if (!std::strcmp(option, "--san")) {
+      // Thinking lines in SAN, CECP mates in the XBoard convention.
+      san_thinking = 1;
+      argc--;
+      argv++;
+      continue;
+    }
     if (!std::strcmp(option, "--debug-budget")) {
       // A line with the time budget of every move the protocols think on.
       debug_budget = 1;
