@@ -24,37 +24,14 @@
 namespace zq {
 namespace {
 
-// Everything make_move changes and unmake_move must restore.
-struct State {
-  int board[120];
-  int square_moves[99];
-  int white_king_sq, black_king_sq, ep_square, fifty_clock, game_ply, ply, side;
-  int white_pawns, black_pawns, white_pieces, black_pieces, white_material, black_material;
-  int white_castled, black_castled;
-  uint64_t hash_key;
-};
+// Everything make_move changes and unmake_move must restore, the padding
+// zeroed so that two states compare as bytes.
+using State = PositionState;
 
 State snapshot() {
   State s;
   std::memset(&s, 0, sizeof s);
-  std::memcpy(s.board, board, sizeof board);
-  std::memcpy(s.square_moves, square_moves, sizeof square_moves);
-  s.white_king_sq = white_king_sq;
-  s.black_king_sq = black_king_sq;
-  s.ep_square = ep_square;
-  s.fifty_clock = fifty_clock;
-  s.game_ply = game_ply;
-  s.ply = ply;
-  s.side = side;
-  s.white_pawns = white_pawns;
-  s.black_pawns = black_pawns;
-  s.white_pieces = white_pieces;
-  s.black_pieces = black_pieces;
-  s.white_material = white_material;
-  s.black_material = black_material;
-  s.white_castled = white_castled;
-  s.black_castled = black_castled;
-  s.hash_key = hash_key;
+  save_position(&s);
   return s;
 }
 
