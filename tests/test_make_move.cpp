@@ -12,6 +12,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "moves/attacks.h"
+#include "moves/game_record.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "search/start_up.h"
@@ -126,10 +127,7 @@ bool play(const char* text) {
 }
 
 // Takes back one move of the game record.
-void take_back() {
-  ply = 1;
-  unmake_move();
-}
+void take_back() { take_back_moves(1); }
 
 TEST_F(MakeMove, DoubleStepSetsTheEnPassantSquareForOneMove) {
   const uint64_t start = hash_key;
@@ -313,7 +311,7 @@ TEST_F(MoveText, CoordinatesAnyCaseAndTrailingText) {
     ASSERT_TRUE(parse_move(buf)) << text;
     EXPECT_EQ(board[E4], PAWN) << text;
     EXPECT_EQ(game_ply, 1);
-    EXPECT_EQ(ply, 1);
+    EXPECT_EQ(ply, 0);  // the record's position is the next search's root
     EXPECT_EQ(std::string(buf, 4), "E2E4");  // upper-cased in place
   }
 }
