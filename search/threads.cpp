@@ -108,12 +108,6 @@ void take_root() {
   move_top = root_copy.moves;
 }
 
-void promote_to_front(int i) {
-  const Move best = move_list[i];
-  for (int k = i; k > 0; k--) move_list[k] = move_list[k - 1];
-  move_list[0] = best;
-}
-
 // A helper's iterative deepening: full-window principal-variation root
 // loops, the best move of each iteration first in the next. Odd helpers
 // start an iteration ahead, so that the threads spread over two depths.
