@@ -60,8 +60,7 @@ int running = 0;                               // helpers inside a search
 bool ending = false;                           // the helpers must leave
 std::atomic<int> stop_flag{0};                 // the main thread stopped this search
 std::atomic<uint64_t> main_nodes{0};           // the main thread's node count as of its last poll
-// No helper outlives the program, however it ends (a "quit" exits from
-// inside the main thread's search).
+// No helper outlives the program, however it ends.
 struct EndAtExit {
   ~EndAtExit() { end_threads(); }
 } end_at_exit;

@@ -1,13 +1,12 @@
-#include "search/start_up.h"
 #include "ui/console.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/position.h"
 #include "moves/game_record.h"
+#include "search/start_up.h"
 #include "search/think.h"
 #include "ui/board_display.h"
 #include "ui/input.h"
@@ -17,6 +16,7 @@
 #include "ui/test_positions.h"
 #include "ui/time_control.h"
 #include "ui/uci.h"
+#include "ui/words.h"
 #include "ui/xboard.h"
 
 namespace zq {
@@ -47,14 +47,11 @@ const char* const help_text[13] = {
     " n                = level (1=10s, 2=20s.. 13=ply",
     "                                                 "};
 
-void upper_case(char* s) {
-  for (; *s; s++) *s = static_cast<char>(std::toupper(static_cast<unsigned char>(*s)));
-}
-
-[[noreturn]] void leave(int status) {
+// The end of the run: the console's own status.
+int leave(int status) {
   std::fflush(stdout);
   free_tables();
-  std::exit(status);
+  return status;
 }
 
 LineReader next_line = read_line;  // where the dialogue reads its further lines
@@ -153,13 +150,13 @@ void console_think() {
   if (!test_mode) print_board();
 }
 
-void console_loop() {
+int console_loop() {
   set_protocol(Protocol::CONSOLE);
   char line[CONSOLE_LINE];
   for (;;) {
     std::printf("%s", "Su jugada: ");
     std::fflush(stdout);
-    if (!read_line(line, sizeof line)) leave(1);
+    if (!read_line(line, sizeof line)) return leave(1);
     switch (console_command(line, read_line)) {
       case CONSOLE_CONTINUE: break;
       // The prompt is still open on its line: end it, so that the protocol's
@@ -167,12 +164,12 @@ void console_loop() {
       // where the GUI can read it.
       case CONSOLE_XBOARD:
         std::printf("\n");
-        xboard_loop();
+        return xboard_loop();
       case CONSOLE_UCI:
         std::printf("\n");
-        uci_loop();
+        return uci_loop();
       case CONSOLE_QUIT:
-      case CONSOLE_END_OF_INPUT: leave(1);
+      case CONSOLE_END_OF_INPUT: return leave(1);
     }
   }
 }

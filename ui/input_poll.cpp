@@ -1,11 +1,9 @@
 // The search's input polls of the console and the CECP loop.
 #include "ui/input_poll.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "core/position.h"
 #include "ui/input.h"
+#include "ui/words.h"
 
 namespace zq {
 
@@ -22,8 +20,9 @@ int protocol_input() {
   char line[POLL_LINE];
   if (!input_read_line(line, sizeof line)) return 0;  // end of input: the loop sees it after the move
   char word[POLL_LINE];
-  if (std::sscanf(line, "%255s", word) != 1) return 0;
-  return !std::strcmp(word, "?") || !std::strcmp(word, "exit") ? 1 : 0;
+  const char* p = line;
+  if (!next_word(&p, word, sizeof word)) return 0;
+  return is_word(word, "?") || is_word(word, "exit") ? 1 : 0;
 }
 
 }  // namespace

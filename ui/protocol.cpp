@@ -5,6 +5,7 @@
 #include "ui/search_report.h"
 #include "ui/thinking.h"
 #include "ui/uci.h"
+#include "ui/uci_lines.h"
 
 namespace zq {
 
