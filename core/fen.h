@@ -18,8 +18,4 @@ int read_fen(const char* text);
 constexpr int FEN_TEXT_SIZE = 100;
 void write_fen(char* out, int full_move);
 
-// The initial position with an empty record, as a new game leaves it, but
-// with the keys, the tables and the settings untouched.
-void setup_start_position();
-
 }  // namespace zq
