@@ -69,6 +69,7 @@ TEST_F(ConsoleNotation, SanMovesListSaveAndLoad) {
 // An ambiguous and an illegal move are refused with the reason; the
 // position stays.
 TEST_F(ConsoleNotation, RefusalsSayWhy) {
+  EXPECT_EQ(reply("Dd4"), std::string("\nJugada ilegal: ninguna dama puede ir a d4\n") + PROMPT);
   const std::string set_up = reply("FEN 4k3/8/8/8/8/5N2/r7/1N2K3 w - - 0 1");
   EXPECT_NE(set_up.find(" BLANCAS JUEGAN"), std::string::npos) << set_up;
   reply("DOS");
@@ -79,6 +80,9 @@ TEST_F(ConsoleNotation, RefusalsSayWhy) {
   EXPECT_EQ(reply("e2"), std::string("\nJugada ilegal: ningun peon puede ir a e2\n") + PROMPT);
   EXPECT_EQ(reply("FEN 4k3/8/8/8/8/8/8/8 w - -"), std::string("\nPosicion ilegal: sigue la partida\n") + PROMPT);
   EXPECT_EQ(fen(), "4k3/8/8/8/8/5N2/r7/1N2K3 w - - 2 1\n");
+  reply("FEN 4k3/8/8/8/8/8/4K3/R6R w - - 0 1");
+  EXPECT_EQ(reply("Td1"), std::string("\nJugada ambigua: la torre de a1 y la torre de h1 pueden ir a d1\n") + PROMPT);
+  reply("FEN 4k3/8/8/8/8/5N2/r7/1N2K3 w - - 0 1");
   EXPECT_EQ(reply("Nbd2"), PROMPT);
   EXPECT_EQ(reply("Re8"), std::string("\nJugada ilegal: ningun rey puede ir a e8\n") + PROMPT);
 }
