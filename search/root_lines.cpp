@@ -14,10 +14,6 @@
 
 namespace zq {
 
-int lines_wanted = 1;
-int root_filter_count = 0;
-ShortMove root_filter[MAX_ROOT_FILTER];
-int strength_elo = 0;
 
 namespace {
 
@@ -98,7 +94,7 @@ void report_lines(int n, int shown) {
   for (int k = 0; k < shown; k++) {
     const int slot = order[k];
     load_line(slot);
-    if (think_hooks.numbered_line && lines_wanted > 1)
+    if (think_hooks.numbered_line && search_limits.lines > 1)
       think_hooks.numbered_line(n, k + 1, line_score[slot]);
     else if (k == 0 && think_hooks.best_line && (n > 5 || think_hooks.short_iterations))
       think_hooks.best_line(n, line_score[slot]);
@@ -108,7 +104,7 @@ void report_lines(int n, int shown) {
 // The line the strength limit plays: the best line's score against each
 // other line's, each with a random allowance up to the level's slack.
 int strength_choice(int shown) {
-  const StrengthLevel level = level_of(strength_elo);
+  const StrengthLevel level = level_of(search_limits.strength_elo);
   const int best = line_score[order[0]];
   if (is_mate_score(best)) return 0;
   int chosen = 0, chosen_value = -INFINITE_SCORE;
@@ -126,11 +122,15 @@ int strength_choice(int shown) {
 
 }  // namespace
 
-bool strength_limited() { return strength_elo > 0 && strength_elo < STRENGTH_ELO_MAX; }
+bool strength_limited() {
+  return search_limits.strength_elo > 0 && search_limits.strength_elo < STRENGTH_ELO_MAX;
+}
 
-bool root_lines_needed() { return lines_wanted > 1 || strength_limited(); }
+bool root_lines_needed() { return search_limits.lines > 1 || strength_limited(); }
 
 int apply_root_filter(int m, int legal) {
+  const int root_filter_count = search_limits.filter_count;
+  const ShortMove* const root_filter = search_limits.filter;
   if (root_filter_count == 0) return legal;
   int kept = 0;
   for (int i = 0; i < m; i++) {
@@ -154,11 +154,12 @@ int apply_root_filter(int m, int legal) {
 
 int iterate_lines(int m, int legal, int depth_limit) {
   if (m > ROOT_SLOTS) m = ROOT_SLOTS;
+  const int lines_wanted = search_limits.lines;
   int want = lines_wanted;
   uint64_t node_limit = 0;  // nodes of this move under the strength limit; 0 for none
   if (strength_limited()) {
     if (want < STRENGTH_LINES) want = STRENGTH_LINES;
-    node_limit = level_of(strength_elo).nodes;
+    node_limit = level_of(search_limits.strength_elo).nodes;
   }
   bool out_of_nodes = false;
   if (want > legal) want = legal;
@@ -180,7 +181,8 @@ int iterate_lines(int m, int legal, int depth_limit) {
     const int64_t elapsed = now_ms() - search_start_ms;
     // An iteration costs more than all before it: do not start one that
     // cannot finish.
-    if (n > 1 && elapsed >= static_cast<int64_t>(time_limit_ms) * 60 / 100 && !pondering) break;
+    if (n > 1 && elapsed >= static_cast<int64_t>(search_limits.time_limit_ms) * 60 / 100 && !search_limits.ponder)
+      break;
     if (legal == 1 && n > 4) break;
 
     const int d = ONE_PLY * (n - 1);

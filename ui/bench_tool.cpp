@@ -17,6 +17,7 @@
 #include "search/think.h"
 #include "search/threads.h"
 #include "ui/refusals.h"
+#include "ui/search_limits.h"
 
 namespace zq {
 
@@ -94,7 +95,7 @@ int bench_tool(int argc, char** argv) {
     max_depth = depth;
     time_limit_ms = NO_TIME_LIMIT;
     const int64_t start = now_ms();
-    think();
+    think(settings_limits(current_settings()));
     elapsed += now_ms() - start;
     total += total_nodes();
     std::printf("position %2d  %12llu nodes  %s\n", i + 1, static_cast<unsigned long long>(total_nodes()),

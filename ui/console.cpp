@@ -15,6 +15,7 @@
 #include "ui/move_text.h"
 #include "ui/protocol.h"
 #include "ui/refusals.h"
+#include "ui/search_limits.h"
 #include "ui/test_suite.h"
 #include "ui/uci.h"
 #include "ui/words.h"
@@ -142,7 +143,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
 }
 
 void console_think() {
-  const ThinkResult result = think();
+  const ThinkResult result = think(settings_limits(current_settings()));
   if (result.outcome != THINK_MOVE || bench_mode) return;
   make_move(result.slot);
   if (!test_mode) print_board();

@@ -19,6 +19,7 @@
 #include "ui/eval_tool.h"
 #include "ui/knowledge_files.h"
 #include "ui/perft.h"
+#include "ui/search_limits.h"
 #include "ui/uci_options.h"
 
 namespace {
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       if (elo)
-        strength_elo = n;
+        play_strength_elo = n;
       else if (hash)
         tt_entries = static_cast<uint64_t>(n) * 1024 * 1024 / sizeof(TTEntry);
       else

@@ -94,7 +94,7 @@ void uci_iteration_finished(int depth, int score) {
 }
 
 void uci_final_report(const ThinkResult& result) {
-  if (result.outcome != THINK_RECORD_FULL || pondering || analyze_mode) return;
+  if (result.outcome != THINK_RECORD_FULL || search_limits.ponder || search_limits.analyse) return;
   std::printf("info string game record full: the engine cannot move\n");
   std::fflush(stdout);
 }

@@ -17,6 +17,7 @@
 #include "ui/knowledge_files.h"
 #include "ui/move_text.h"
 #include "ui/refusals.h"
+#include "ui/search_limits.h"
 #include "ui/time_control.h"
 #include "ui/words.h"
 
@@ -81,11 +82,12 @@ void user_move(char* word) {
 
 void xboard_think() {
   for (;;) {
-    if (debug_budget && !pondering && !analyze_mode) {
-      std::printf("# budget %d ms moves_to_go %d\n", time_limit_ms, moves_to_go);
+    const SearchLimits limits = settings_limits(current_settings());
+    if (debug_budget && !limits.ponder && !limits.analyse) {
+      std::printf("# budget %d ms moves_to_go %d\n", limits.time_limit_ms, limits.moves_to_go);
       std::fflush(stdout);
     }
-    const ThinkResult result = think();
+    const ThinkResult result = think(limits);
     if (result.outcome != THINK_MOVE || pondering || analyze_mode) return;
     make_move(result.slot);
     // Thinking on the opponent's time: a ponder search follows the move.
