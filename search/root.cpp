@@ -7,6 +7,7 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
+#include "moves/picker.h"
 #include "search/memory.h"
 #include "search/pruning.h"
 #include "search/search.h"

@@ -16,8 +16,8 @@
 #include "moves/move_memories.h"
 #include "moves/ordering.h"
 #include "search/memory.h"
-#include "search/report.h"
 #include "search/root.h"
+#include "search/statistics.h"
 #include "search/think.h"
 
 namespace zq {

@@ -10,13 +10,13 @@
 #include "search/start_up.h"
 #include "search/think.h"
 #include "ui/board_display.h"
-#include "ui/clock.h"
 #include "ui/input.h"
 #include "ui/move_text.h"
 #include "ui/protocol.h"
 #include "ui/refusals.h"
 #include "ui/search_limits.h"
-#include "ui/test_suite.h"
+#include "ui/test_positions.h"
+#include "ui/time_control.h"
 #include "ui/uci.h"
 #include "ui/words.h"
 #include "ui/xboard.h"
@@ -28,6 +28,11 @@ namespace {
 constexpr size_t CONSOLE_LINE = 80;  // console command buffer
 constexpr size_t LEVEL_LINE = 256;   // "N" dialogue buffer
 constexpr long MAX_LEVEL_DEPTH = 60; // "Ply:" beyond the default depth limit counts as it
+#ifdef ZQ_FUZZING
+constexpr int AUTO_HALF_MOVES = 2;   // the fuzz build keeps each input short
+#else
+constexpr int AUTO_HALF_MOVES = 30;  // "AUTO": half-moves the engine plays for both sides
+#endif
 
 const char* const help_text[13] = {
     "                                                 ",
@@ -88,6 +93,12 @@ void change_side() {
   compute_hash_key();
 }
 
+// "AUTO": the engine plays both sides for a fixed number of half-moves.
+void auto_play() {
+  force_mode = 0;
+  for (int i = 0; i < AUTO_HALF_MOVES; i++) console_think();
+}
+
 }  // namespace
 
 bool read_line(char* buf, size_t size) { return input_read_line(buf, size); }
@@ -108,7 +119,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
   } else if (!std::strcmp(line, "PONDER")) {
     ponder_enabled = 1;
   } else if (!std::strcmp(line, "TEST")) {
-    run_test_suite();
+    run_test_positions();
   } else if (!std::strcmp(line, "NEW")) {
     free_tables();
     init_engine();

@@ -6,10 +6,20 @@
 
 #include "core/position.h"
 #include "search/time_budget.h"
-#include "ui/clock.h"
 #include "ui/words.h"
 
 namespace zq {
+
+int level_mps = 0;
+int protocol_mps = 0;
+int protocol_increment_ms = 0;
+int own_time_cs = 0;
+int opponent_time_ms = 0;
+int debug_budget = 0;
+
+void reset_time_control() {
+  level_mps = protocol_mps = protocol_increment_ms = own_time_cs = opponent_time_ms = 0;
+}
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "search/start_up.h"
 #include "search/think.h"
 #include "search/threads.h"
-#include "ui/clock.h"
+#include "ui/time_control.h"
 #include "ui/input.h"
 #include "ui/move_text.h"
 #include "ui/perft.h"

@@ -8,10 +8,10 @@
 
 #include "core/style.h"
 #include "eval/eval_cache.h"
+#include "knowledge/opening_book.h"
+#include "knowledge/tablebase.h"
 #include "search/root_lines.h"
-#include "search/opening_book.h"
 #include "search/start_up.h"
-#include "search/tablebase.h"
 #include "search/threads.h"
 #include "search/tt.h"
 #include "ui/knowledge_files.h"

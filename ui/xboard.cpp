@@ -12,7 +12,6 @@
 #include "moves/make_move.h"
 #include "search/start_up.h"
 #include "search/think.h"
-#include "ui/clock.h"
 #include "ui/input.h"
 #include "ui/knowledge_files.h"
 #include "ui/move_text.h"

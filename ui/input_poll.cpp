@@ -1,23 +1,11 @@
-// The time-control memory and the search's input polls of the console and
-// the CECP loop.
-#include "ui/clock.h"
+// The search's input polls of the console and the CECP loop.
+#include "ui/input_poll.h"
 
 #include "search/limits.h"
 #include "ui/input.h"
 #include "ui/words.h"
 
 namespace zq {
-
-int level_mps = 0;
-int protocol_mps = 0;
-int protocol_increment_ms = 0;
-int own_time_cs = 0;
-int opponent_time_ms = 0;
-int debug_budget = 0;
-
-void reset_time_control() {
-  level_mps = protocol_mps = protocol_increment_ms = own_time_cs = opponent_time_ms = 0;
-}
 
 namespace {
 
