@@ -25,7 +25,7 @@ struct SearchLimits {
   int lines = 1;                      // lines reported by each iteration; 1 is the normal search
   int strength_elo = 0;               // playing strength on the Elo scale; 0 for full strength
   int filter_count = 0;               // moves in filter; 0 searches every root move
-  ShortMove filter[MAX_ROOT_FILTER];  // [i]: from and to of a root move the search may play
+  ShortMove filter[MAX_ROOT_FILTER];  // [i]: from, to and promotion of a root move the search may play
 };
 
 extern SearchLimits search_limits;  // of the running search (think's argument), else of the last one

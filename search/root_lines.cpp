@@ -122,6 +122,16 @@ int strength_choice(int shown) {
 
 }  // namespace
 
+namespace {
+
+// A promotion is named with its kind: e7e8n lets the search play only the
+// knight.
+bool filter_holds(const ShortMove& f, const Move& m) {
+  return f.from == m.from && f.to == m.to && f.promotion == m.promotion;
+}
+
+}  // namespace
+
 bool strength_limited() {
   return search_limits.strength_elo > 0 && search_limits.strength_elo < STRENGTH_ELO_MAX;
 }
@@ -136,7 +146,7 @@ int apply_root_filter(int m, int legal) {
   for (int i = 0; i < m; i++) {
     if (move_list[i].score == SCORE_PICKED) continue;
     for (int k = 0; k < root_filter_count; k++)
-      if (root_filter[k].from == move_list[i].from && root_filter[k].to == move_list[i].to) {
+      if (filter_holds(root_filter[k], move_list[i])) {
         kept++;
         break;
       }
@@ -146,7 +156,7 @@ int apply_root_filter(int m, int legal) {
     if (move_list[i].score == SCORE_PICKED) continue;
     bool listed = false;
     for (int k = 0; k < root_filter_count && !listed; k++)
-      listed = root_filter[k].from == move_list[i].from && root_filter[k].to == move_list[i].to;
+      listed = filter_holds(root_filter[k], move_list[i]);
     if (!listed) move_list[i].score = SCORE_PICKED;
   }
   return kept;

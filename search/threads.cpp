@@ -186,7 +186,7 @@ void helper_main(Helper* self) {
     stop_search = 0;
     clear_statistics();
     clear_move_memories();
-    hash_move = ShortMove{0, 0, 0, 0};
+    hash_move = ShortMove{0, 0, 0, 0, 0};
     helper_search(m, depth_limit);
     self->nodes.store(nodes, std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(lock);

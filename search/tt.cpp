@@ -144,13 +144,13 @@ uint32_t tt_check(uint64_t key, int flag, int depth, int score, int age, int fro
 
 ShortMove tt_move() {
   Read r;
-  if (!read_slot(tt[tt_slot(hash_key)], &r)) return ShortMove{0, 0, 0, 0};
-  return ShortMove{r.from, r.to, 0, 0};
+  if (!read_slot(tt[tt_slot(hash_key)], &r)) return ShortMove{0, 0, 0, 0, 0};
+  return ShortMove{r.from, r.to, 0, 0, 0};
 }
 
 int tt_probe(int depth, int* score, int beta, unsigned char* null_ok) {
   stat_hash_probes++;
-  hash_move = ShortMove{0, 0, 0, 0};
+  hash_move = ShortMove{0, 0, 0, 0, 0};
   Read e;
   if (!read_slot(tt[tt_slot(hash_key)], &e)) return TT_MISS;
   hash_move.from = e.from;

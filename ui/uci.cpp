@@ -143,9 +143,11 @@ bool add_search_move(const std::string& word, SearchLimits* limits) {
   std::memcpy(text, word.c_str(), len + 1);
   const int saved_game_ply = game_ply;
   if (!parse_move(text)) return false;
-  // parse_move made it: the filter keeps its squares, the board goes back.
+  // parse_move made it: the filter keeps its squares and the promotion, the
+  // board goes back.
   const UndoRec& r = undo_stack[saved_game_ply];
-  limits->filter[limits->filter_count++] = ShortMove{r.from, r.to, 0, 0};
+  limits->filter[limits->filter_count++] =
+      ShortMove{r.from, r.to, 0, 0, static_cast<unsigned char>(r.promotion)};
   unmake_move();
   ply = 0;
   return true;
