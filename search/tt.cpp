@@ -14,6 +14,7 @@ uint64_t tt_entries = 0;
 uint64_t tt_reciprocal[2] = {0, 0};
 int tt_age = 0;
 bool tt_dirty = false;
+bool tt_resident = false;
 __thread uint64_t stat_hash_probes = 0;
 __thread uint64_t stat_hash_hits = 0;
 
@@ -65,6 +66,7 @@ bool allocate_tt() {
   unmap_table();
   tt = map_table(tt_entries, &mapping, &mapped_bytes);
   tt_dirty = false;
+  tt_resident = false;
   tt_age = 0;
   return tt != nullptr;
 }
@@ -89,13 +91,21 @@ bool resize_tt(uint64_t entries) {
   tt_entries = entries;
   set_reciprocal();
   tt_dirty = false;
+  tt_resident = false;
   tt_age = 0;
   return true;
+}
+
+void make_tt_resident() {
+  if (!tt || tt_resident) return;
+  std::memset(static_cast<void*>(tt), 0, tt_entries * sizeof(TTEntry));
+  tt_resident = true;
 }
 
 void free_tt() {
   unmap_table();
   tt = nullptr;
+  tt_resident = false;
 }
 
 namespace {

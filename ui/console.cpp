@@ -121,8 +121,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
   } else if (!std::strcmp(line, "TEST")) {
     run_test_positions();
   } else if (!std::strcmp(line, "NEW")) {
-    free_tables();
-    init_engine();
+    new_game();
   } else if (!std::strcmp(line, "D")) {
     print_board();
   } else if (!std::strcmp(line, "R")) {

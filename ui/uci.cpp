@@ -56,11 +56,6 @@ void leave(int status) {
   stop_requested = true;
 }
 
-void new_game() {
-  free_tables();
-  init_engine();
-}
-
 void position(const char* args) {
   char word[128];
   const char* p = args;
@@ -209,8 +204,12 @@ void handle_line(const char* line) {
   char word[64];
   if (!next_word(&p, word, sizeof word)) return;
   if (is_word(word, "uci")) print_uci_options();
-  else if (is_word(word, "isready")) say("readyok");
-  else if (is_word(word, "setoption")) set_uci_option(p);
+  else if (is_word(word, "isready")) {
+    // The table a new game or a new size left unwritten is written now,
+    // before the GUI starts a clock.
+    make_tables_resident();
+    say("readyok");
+  } else if (is_word(word, "setoption")) set_uci_option(p);
   else if (is_word(word, "ucinewgame")) new_game();
   else if (is_word(word, "position")) position(p);
   else if (is_word(word, "go")) go(p);

@@ -124,8 +124,7 @@ XboardResult xboard_command(char* line) {
     force_mode = 0;
     engine_side = side == WHITE ? BLACK : WHITE;
   } else if (!std::strcmp(word, "new")) {
-    free_tables();
-    init_engine();
+    new_game();
   } else if (!std::strcmp(word, "easy")) {
     ponder_enabled = 0;
   } else if (!std::strcmp(word, "hard")) {
