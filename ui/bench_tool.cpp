@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/fen.h"
 #include "core/init.h"
@@ -74,8 +75,8 @@ int bench_tool(int argc, char** argv) {
     char* end = nullptr;
     const long d = std::strtol(argv[1], &end, 10);
     if (end == argv[1] || *end != 0 || d < 1 || d > 60) {
-      std::fprintf(stderr, "usage: zanquira bench [DEPTH 1..60]\n");
-      return 2;
+      const std::string argument = std::string("bench ") + argv[1];
+      return refuse_argument(argument.c_str(), "a depth from 1 to 60");
     }
     depth = static_cast<int>(d);
   }
@@ -86,7 +87,6 @@ int bench_tool(int argc, char** argv) {
   int64_t elapsed = 0;
   for (int i = 0; i < BENCH_POSITIONS; i++) {
     if (!parse_fen(bench_positions[i])) {
-      say_illegal_position();
       std::fprintf(stderr, "bench position %d refused: %s\n", i + 1, bench_positions[i]);
       return 1;
     }

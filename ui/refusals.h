@@ -12,5 +12,10 @@ void say_illegal_position();
 // A move text refused: the full record or, outside UCI, the king left in
 // check (Spanish, as the console says it). An unreadable text says nothing.
 void say_move_refusal(const MoveTextResult& result);
+// A command-line argument refused, for a user at a shell: one line on
+// standard error naming the argument and what it must be ("zanquira:
+// --hash 0: a whole number of megabytes from 1 to 4096 is needed"), then
+// the hint to the usage. Returns the exit status of a bad argument, 2.
+int refuse_argument(const char* argument, const char* needed);
 
 }  // namespace zq
