@@ -11,8 +11,4 @@ namespace zq {
 // the set-up with them.
 int read_fen(const char* text);
 
-// The initial position with an empty record, as a new game leaves it, but
-// with the keys, the tables and the settings untouched.
-void setup_start_position();
-
 }  // namespace zq

@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/init.h"
 #include "core/position.h"
-#include "moves/make_move.h"
+#include "moves/game_record.h"
 #include "search/start_up.h"
 #include "search/think.h"
 #include "ui/board_display.h"
@@ -85,14 +84,6 @@ bool level_dialogue() {
   return true;
 }
 
-// The side to move changes and nothing else; the key follows, and an
-// en-passant square (which only the other side could use) is dropped.
-void change_side() {
-  side = -side;
-  ep_square = 0;
-  compute_hash_key();
-}
-
 // "AUTO": the engine plays both sides for a fixed number of half-moves.
 void auto_play() {
   force_mode = 0;
@@ -126,12 +117,12 @@ ConsoleResult console_command(char* line, LineReader reader) {
     print_board();
   } else if (!std::strcmp(line, "R")) {
     if (game_ply > 1) {
-      unmake_move();
-      ply = 1;
+      take_back_moves(1);
       print_board();
     }
   } else if (!std::strcmp(line, "C")) {
-    change_side();
+    // The side to move changes and nothing else.
+    set_side_to_move(-side);
   } else if (!std::strcmp(line, "GO")) {
     force_mode = 0;
     console_think();
@@ -155,7 +146,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
 void console_think() {
   const ThinkResult result = think(settings_limits(current_settings()));
   if (result.outcome != THINK_MOVE || bench_mode) return;
-  make_move(result.slot);
+  play_on_record(result.slot);
   if (!test_mode) print_board();
 }
 

@@ -10,6 +10,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "moves/attacks.h"
+#include "moves/game_record.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
@@ -101,7 +102,6 @@ void position(const char* args) {
       break;
     }
   }
-  ply = 0;
 }
 
 int legal_root_moves() {
@@ -143,8 +143,7 @@ bool add_search_move(const std::string& word, SearchLimits* limits) {
   const UndoRec& r = undo_stack[saved_game_ply];
   limits->filter[limits->filter_count++] =
       ShortMove{r.from, r.to, 0, 0, static_cast<unsigned char>(r.promotion)};
-  unmake_move();
-  ply = 0;
+  take_back_moves(1);
   return true;
 }
 

@@ -7,9 +7,8 @@
 #include <cstring>
 
 #include "core/fen.h"
-#include "core/init.h"
 #include "core/position.h"
-#include "moves/make_move.h"
+#include "moves/game_record.h"
 #include "search/start_up.h"
 #include "search/think.h"
 #include "ui/input.h"
@@ -45,22 +44,6 @@ void print_features() {
   std::printf("feature sigint=0 sigterm=0 ics=0 done=1\n");
 }
 
-// The side to move becomes colour; when it changes, the key follows and an
-// en-passant square (usable only by the other side) is dropped.
-void set_side_to_move(int colour) {
-  if (side == colour) return;
-  side = colour;
-  ep_square = 0;
-  compute_hash_key();
-}
-
-// Takes back up to count half-moves, as many as the record holds.
-void take_back(int count) {
-  int taken = 0;
-  for (; taken < count && game_ply > 0; taken++) unmake_move();
-  if (taken > 0) ply = 1;
-}
-
 // A word that is no command: a move, or an error line.
 void user_move(char* word) {
   const MoveTextResult r = parse_move(word);
@@ -88,7 +71,7 @@ void xboard_think() {
     }
     const ThinkResult result = think(limits);
     if (result.outcome != THINK_MOVE || pondering || analyze_mode) return;
-    make_move(result.slot);
+    play_on_record(result.slot);
     // Thinking on the opponent's time: a ponder search follows the move.
     if (ponder_enabled != 1 || moves_to_go <= 2) return;
     pondering = 1;
@@ -111,9 +94,9 @@ XboardResult xboard_command(char* line) {
   } else if (!std::strcmp(word, "quit")) {
     return XBOARD_QUIT;
   } else if (!std::strcmp(word, "undo")) {
-    take_back(1);
+    take_back_moves(1);
   } else if (!std::strcmp(word, "remove")) {
-    take_back(2);
+    take_back_moves(2);
   } else if (!std::strcmp(word, "white")) {
     set_side_to_move(WHITE);
     engine_side = BLACK;
