@@ -194,4 +194,46 @@ void setup_start_position() {
   compute_men();
 }
 
+void write_fen(char* out) {
+  static const char letters[] = "kqrbnp.PNBRQK";
+  char* o = out;
+  for (int rank = 8; rank >= 1; rank--) {
+    int gap = 0;
+    for (int file = 1; file <= 8; file++) {
+      const int code = board[10 * (rank + 1) + file];
+      if (code == EMPTY) {
+        gap++;
+        continue;
+      }
+      if (gap) *o++ = static_cast<char>('0' + gap);
+      gap = 0;
+      *o++ = letters[code + 6];
+    }
+    if (gap) *o++ = static_cast<char>('0' + gap);
+    if (rank > 1) *o++ = '/';
+  }
+  *o++ = ' ';
+  *o++ = side == WHITE ? 'w' : 'b';
+  *o++ = ' ';
+  // A wing is open while its king and rook have not moved.
+  const char* start = o;
+  if (board[E1] == KING && !square_moves[E1]) {
+    if (board[H1] == ROOK && !square_moves[H1]) *o++ = 'K';
+    if (board[A1] == ROOK && !square_moves[A1]) *o++ = 'Q';
+  }
+  if (board[E8] == -KING && !square_moves[E8]) {
+    if (board[H8] == -ROOK && !square_moves[H8]) *o++ = 'k';
+    if (board[A8] == -ROOK && !square_moves[A8]) *o++ = 'q';
+  }
+  if (o == start) *o++ = '-';
+  *o++ = ' ';
+  if (ep_square) {
+    *o++ = static_cast<char>('a' + ep_square % 10 - 1);
+    *o++ = static_cast<char>('0' + ep_square / 10 - 1);
+  } else {
+    *o++ = '-';
+  }
+  std::strcpy(o, " 0 1");
+}
+
 }  // namespace zq

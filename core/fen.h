@@ -15,4 +15,8 @@ int read_fen(const char* text);
 // with the keys, the tables and the settings untouched.
 void setup_start_position();
 
+// Writes the position as FEN text (placement, side, castling and en-passant
+// fields, the counters as 0 and 1) into out, which holds at least 100 bytes.
+void write_fen(char* out);
+
 }  // namespace zq

@@ -19,6 +19,7 @@
 #include "ui/eval_tool.h"
 #include "ui/knowledge_files.h"
 #include "ui/perft.h"
+#include "ui/selfplay.h"
 #include "ui/uci.h"
 
 namespace {
@@ -28,6 +29,7 @@ const char* const usage_text =
     "       zanquira perft DEPTH [FEN]\n"
     "       zanquira eval [FEN]\n"
     "       zanquira bench [DEPTH]\n"
+    "       zanquira selfplay OUT [--games N] [--jobs J] [--nodes N] [--seed S]\n"
     "       zanquira --help | --version\n"
     "       zanquira [--book FILE] [--gaviota PATH] [--style NAME]\n"
     "\n"
@@ -41,6 +43,9 @@ const char* const usage_text =
     "  eval [FEN]         static evaluation of a position\n"
     "  bench [DEPTH]      fixed search benchmark (DEPTH from 1 to 60, 8 by\n"
     "                     default); the last line is \"N nodes N nps\"\n"
+    "  selfplay OUT ...   games against itself at N nodes a move (8192),\n"
+    "                     their quiet positions with the results written to\n"
+    "                     OUT.train and OUT.valid (every tenth game)\n"
     "A FEN may be one quoted word or its fields as words; without one the\n"
     "tools take the start position.\n"
     "\n"
@@ -140,6 +145,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "eval")) return eval_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "bench")) return bench_tool(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], "selfplay")) return selfplay_tool(argc - 1, argv + 1);
     if (argc == 2 && !std::strcmp(argv[1], "--help")) {
       print_usage(stdout);
       return 0;
