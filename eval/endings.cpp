@@ -6,6 +6,7 @@
 #include "eval/ending_material.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
+#include "eval/weights.h"
 
 namespace zq {
 
@@ -61,10 +62,10 @@ int bare_king_scorer() {
   int s;
   if (white_material + black_material == BISHOP_AND_KNIGHT) {
     const int b = find_man(stronger * BISHOP);
-    const int* table = dark_square[b] ? kbnk_dark_table : kbnk_light_table;
+    const int* table = dark_square[b] ? weights.kbnk_dark_table : weights.kbnk_light_table;
     s = 990 - 12 * dist(w, l) - table[l];
   } else {
-    s = 10000 - 12 * dist(w, l) - bare_king_table[l];
+    s = 10000 - 12 * dist(w, l) - weights.bare_king_table[l];
   }
   return store_eval(for_mover(stronger, s));
 }
@@ -73,7 +74,7 @@ int one_piece_each_scorer() {
   if (white_material == black_material) {
     const int mine = side == WHITE ? white_king_sq : black_king_sq;
     const int theirs = side == WHITE ? black_king_sq : white_king_sq;
-    return store_eval(bare_king_table[mine] - bare_king_table[theirs]);
+    return store_eval(weights.bare_king_table[mine] - weights.bare_king_table[theirs]);
   }
   const int stronger = white_material > black_material ? WHITE : BLACK;
   const int strong = stronger == WHITE ? white_material : black_material;
@@ -81,17 +82,17 @@ int one_piece_each_scorer() {
   const int w = king_of(stronger), l = king_of(-stronger);
   int s = 0;
   if (strong == LONE_QUEEN && weak == LONE_ROOK) {
-    s = queen_chase_bonus[dist(w, l)] + 600 - bare_king_table[l];
+    s = weights.queen_chase_bonus[dist(w, l)] + 600 - weights.bare_king_table[l];
   } else if (strong == LONE_ROOK && weak == LONE_BISHOP) {
     const int b = find_kind(BISHOP);
-    int t = bare_king_table[l] + 6 * dist(w, l) + 4 * dist(l, b);
+    int t = weights.bare_king_table[l] + 6 * dist(w, l) + 4 * dist(l, b);
     if (dark_square[l] == dark_square[b]) t += 10;
     s = 100 - t;
   } else if (strong == LONE_ROOK && weak == LONE_KNIGHT) {
     const int n = find_kind(KNIGHT);
-    s = 150 + 10 * dist(l, n) - bare_king_table[l] - 10 * dist(w, l);
+    s = 150 + 10 * dist(l, n) - weights.bare_king_table[l] - 10 * dist(w, l);
   } else if (strong == LONE_QUEEN && (weak == LONE_KNIGHT || weak == LONE_BISHOP)) {
-    s = queen_chase_bonus[dist(w, l)] + 800 - bare_king_table[l];
+    s = weights.queen_chase_bonus[dist(w, l)] + 800 - weights.bare_king_table[l];
   }
   return store_eval(for_mover(stronger, s));
 }
@@ -122,7 +123,7 @@ int rook_pawn_vs_rook_scorer() {
   if (dist(e.d, e.q) <= 1 && dist(e.a, e.q) > 1)
     s = 0;
   else
-    s = queen_chase_bonus[dist(e.p, e.q)] + 16 * dist(e.d, e.q) + 128;
+    s = weights.queen_chase_bonus[dist(e.p, e.q)] + 16 * dist(e.d, e.q) + 128;
   return store_eval(for_mover(e.pawn_colour, s));
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/init.h"
 #include "core/style.h"
+#include "eval/weights.h"
 #include "search/root_lines.h"
 #include "search/start_up.h"
 #include "search/tablebase.h"
@@ -20,6 +21,7 @@
 #include "ui/knowledge_files.h"
 #include "ui/perft.h"
 #include "ui/selfplay.h"
+#include "ui/tune_tool.h"
 #include "ui/uci.h"
 
 namespace {
@@ -28,10 +30,12 @@ const char* const usage_text =
     "usage: zanquira [--threads N] [--hash MB]\n"
     "       zanquira perft DEPTH [FEN]\n"
     "       zanquira eval [FEN]\n"
+    "       zanquira weights\n"
     "       zanquira bench [DEPTH]\n"
     "       zanquira selfplay OUT [--games N] [--jobs J] [--nodes N] [--seed S]\n"
     "       zanquira --help | --version\n"
-    "       zanquira [--book FILE] [--gaviota PATH] [--style NAME]\n"
+    "       zanquira tune DATA [--out FILE] [--threads N] [--passes N]\n"
+    "       zanquira [--book FILE] [--gaviota PATH] [--style NAME] [--weights FILE]\n"
     "\n"
     "With no argument the engine starts its console (type HELP for the\n"
     "commands); a GUI's first line \"xboard\" or \"uci\" switches it to the\n"
@@ -41,11 +45,14 @@ const char* const usage_text =
     "  perft DEPTH [FEN]  leaf counts per root move, total, time, leaves/s\n"
     "                     (DEPTH from 1 to 20)\n"
     "  eval [FEN]         static evaluation of a position\n"
+    "  weights            print the evaluation weights in force, a weights file\n"
     "  bench [DEPTH]      fixed search benchmark (DEPTH from 1 to 60, 8 by\n"
     "                     default); the last line is \"N nodes N nps\"\n"
     "  selfplay OUT ...   games against itself at N nodes a move (8192),\n"
     "                     their quiet positions with the results written to\n"
     "                     OUT.train and OUT.valid (every tenth game)\n"
+    "  tune DATA ...      fit the weights to the results of DATA.train, report\n"
+    "                     the error on DATA.valid, write the weights to FILE\n"
     "A FEN may be one quoted word or its fields as words; without one the\n"
     "tools take the start position.\n"
     "\n"
@@ -62,6 +69,8 @@ const char* const usage_text =
     "  --gaviota PATH     Gaviota endgame tablebases from the folder PATH\n"
     "                     (several separated by ':' or ';')\n%s"
     "  --style NAME       playing style: classic (the default) or strong\n"
+    "  --weights FILE     evaluation weights read from FILE over the style's\n"
+    "                     (\"name v1 v2 ...\" a line, as the weights tool prints)\n"
     "  --debug-budget     print the time budget chosen for every move\n"
     "Options come before the tool, or alone before the console.\n"
     "\n"
@@ -90,6 +99,7 @@ int main(int argc, char** argv) {
   // budget lines; in any order.
   const char* book_file = nullptr;
   const char* tablebase_paths = nullptr;
+  const char* weights_file = nullptr;
   int threads = 1;
   while (argc >= 2) {
     const char* option = argv[1];
@@ -106,7 +116,8 @@ int main(int argc, char** argv) {
     const bool hash = !std::strcmp(option, "--hash");
     const bool threads_option = !std::strcmp(option, "--threads");
     const bool style = !std::strcmp(option, "--style");
-    if (!elo && !book && !gaviota && !hash && !threads_option && !style) break;
+    const bool weights_option = !std::strcmp(option, "--weights");
+    if (!elo && !book && !gaviota && !hash && !threads_option && !style && !weights_option) break;
     if (argc < 3) {
       print_usage(stderr);
       return 2;
@@ -132,6 +143,8 @@ int main(int argc, char** argv) {
         print_usage(stderr);
         return 2;
       }
+    } else if (weights_option) {
+      weights_file = value;
     } else if (book) {
       book_file = value;
     } else {
@@ -141,7 +154,21 @@ int main(int argc, char** argv) {
     argv += 2;
   }
   set_threads(threads);
+  // The style's set, and the file over it; a tool stops on a refused file,
+  // the console and the protocols play on with the set in force.
+  bool weights_taken = true;
+  if (weights_file)
+    weights_taken = set_weights_file(weights_file);
+  else if (play_style != Style::classic)
+    restyle_weights();
+  if (argc >= 2 && !weights_taken) return 2;
   if (argc >= 2) {
+    if (!std::strcmp(argv[1], "weights") && argc == 2) {
+      std::printf("# Zanquira II evaluation weights, style %s\n%s", style_name(play_style),
+                  weights_text(weights).c_str());
+      return 0;
+    }
+    if (!std::strcmp(argv[1], "tune")) return tune_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "eval")) return eval_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "bench")) return bench_tool(argc - 1, argv + 1);
@@ -158,6 +185,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   init_engine();
+  weights_tables_ready();
   if (book_file) set_book_file(book_file);
   if (tablebase_paths) set_tablebase_paths(tablebase_paths);
   std::printf("\n   Zanquira II version 2023, febrero 2023 ");

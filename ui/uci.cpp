@@ -139,6 +139,7 @@ void print_options() {
   say("option name BookFile type string default <empty>");
   say("option name UCI_AnalyseMode type check default false");
   say("option name Style type combo default classic var classic var strong");
+  say("option name WeightsFile type string default <empty>");
   if (tablebases_built_in()) {
     say("option name GaviotaTbPath type string default <empty>");
     std::printf("option name GaviotaTbCache type spin default %d min 1 max %d\n", TABLEBASE_CACHE_DEFAULT_MB,
@@ -256,11 +257,15 @@ void setoption(const char* args) {
     const long long value_n = spin_value("UCI_Elo", v, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX);
     if (value_n > 0) uci_elo = static_cast<int>(value_n);
   } else if (is(id, "style")) {
-    const char* name = file_value(v);
-    if (!parse_style(name, &play_style)) {
-      std::printf("info string Style: value \"%s\" refused, classic or strong is needed\n", name);
+    const char* text = file_value(v);
+    if (!parse_style(text, &play_style)) {
+      std::printf("info string Style: value \"%s\" refused, classic or strong is needed\n", text);
       std::fflush(stdout);
+    } else {
+      restyle_weights();
     }
+  } else if (is(id, "weightsfile")) {
+    set_weights_file(file_value(v));
   } else {
     std::printf("info string unknown option: %s\n", id);
     std::fflush(stdout);
