@@ -141,6 +141,18 @@ const WeightRow weight_rows[] = {
     ZQ_SQUARES(kbnk_dark_table),
     ZQ_SQUARES(kbnk_light_table),
     ZQ_TABLE(queen_chase_bonus),
+    ZQ_TABLE(bare_king_score),
+    ZQ_TABLE(kbnk_score),
+    ZQ_ONE(queen_rook_score),
+    ZQ_TABLE(rook_bishop_score),
+    ZQ_TABLE(rook_knight_score),
+    ZQ_ONE(queen_minor_score),
+    ZQ_TABLE(bishop_pawn_score),
+    ZQ_TABLE(queen_pawn_score),
+    ZQ_TABLE(rook_pawn_score),
+    ZQ_TABLE(bishop_pawn_bishop_score),
+    ZQ_TABLE(king_pawn_score),
+    ZQ_TABLE(rook_file_pawn_score),
 };
 const int weight_row_count = sizeof weight_rows / sizeof weight_rows[0];
 

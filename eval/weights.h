@@ -243,6 +243,19 @@ struct EvalWeights {
       ZQ_ROW(150, 200, 150, 100, 60, 30, 20, 10),
       ZQ_ROW(200, 150, 100, 60, 30, 20, 10, 0));
   int queen_chase_bonus[8] = {0, 0, 100, 80, 60, 40, 20, 10};  // [distance between the kings]
+  int bare_king_score[2] = {10000, 12};      // pieces against a bare king: base, less per king distance
+  int kbnk_score[2] = {990, 12};             // bishop and knight against the king
+  int queen_rook_score = 600;                // queen against rook
+  int rook_bishop_score[4] = {100, 6, 4, 10};  // rook against bishop: base, per king distance, per
+                                               // distance of the lone king to the bishop, same colour
+  int rook_knight_score[3] = {150, 10, 10};  // rook against knight: base, per knight distance, per king distance
+  int queen_minor_score = 800;               // queen against a minor piece
+  int bishop_pawn_score[2] = {400, 20};      // bishop and pawn against the king: base, per rank
+  int queen_pawn_score[2] = {850, 20};       // queen against pawn: base, less per king distance
+  int rook_pawn_score[2] = {16, 128};        // rook and pawn against rook: per defending king distance, base
+  int bishop_pawn_bishop_score[4] = {5, 100, 20, 100};  // per king distance, base, per rank, held way
+  int king_pawn_score[2] = {400, 20};        // king and pawn against king, won: base, per rank
+  int rook_file_pawn_score[3] = {20, 100, 5};  // the same on a rook's file: per rank, base, per king distance
 };
 
 #undef ZQ_SAME_ROW

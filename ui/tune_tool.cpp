@@ -172,7 +172,8 @@ bool tuned_row(const WeightRow& r) {
                                       "kbnk_light_table", "queen_chase_bonus"};
   for (const char* f : fixed)
     if (!std::strcmp(r.name, f)) return false;
-  return true;
+  const size_t n = std::strlen(r.name);
+  return n < 6 || std::strcmp(r.name + n - 6, "_score") != 0;
 }
 
 // Entries of the pawns' table on the first and last ranks hold no pawn.
