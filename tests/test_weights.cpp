@@ -65,7 +65,8 @@ struct TempFile {
 
 // The bench at a smaller depth tells the sets apart as well (the full one
 // is checked against the recorded totals below and in test_bench_signature).
-TEST(Weights, PrintedSetReadBackPlaysTheSameBench) {
+// Bench runs: with the deep tests, in Release only.
+TEST(WeightsDeep, PrintedSetReadBackPlaysTheSameBench) {
   for (const std::string style : {"classic", "strong"}) {
     const std::string printed = run("--style " + style + " weights");
     ASSERT_NE(printed.find("\nmaterial "), std::string::npos) << printed.substr(0, 200);
@@ -77,7 +78,7 @@ TEST(Weights, PrintedSetReadBackPlaysTheSameBench) {
   }
 }
 
-TEST(Weights, StrongStyleBenchMatchesTheRecordedOne) {
+TEST(BenchSignature, StrongStyleTotalMatchesTheRecordedOne) {
   EXPECT_EQ(bench_nodes("--style strong bench"), recorded("bench_signature_strong.txt"))
       << "the strong bench moved: update tests/data/bench_signature_strong.txt";
 }

@@ -122,6 +122,7 @@ double error_of(const std::vector<Packed>& data, double k) {
   std::vector<std::thread> pool;
   const size_t size = data.size();
   for (int t = 0; t < n; t++) {
+    // Each thread sets up the positions of its slice on its own board.
     pool.emplace_back([&, t] {
       double sum = 0;
       for (size_t i = size * static_cast<size_t>(t) / static_cast<size_t>(n);
