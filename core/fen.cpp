@@ -176,24 +176,6 @@ int read_fen(const char* text) {
   return accepted;
 }
 
-void setup_start_position() {
-  std::memcpy(board, start_position, sizeof board);
-  for (int s = 21; s <= 98; s++) square_moves[s] = 0;
-  white_king_sq = E1;
-  black_king_sq = E8;
-  white_castled = black_castled = 0;
-  side = WHITE;
-  ep_square = 0;
-  fifty_clock = game_ply = ply = 0;
-  move_start[0] = 0;
-  move_top = 0;
-  white_pawns = black_pawns = 8;
-  white_pieces = black_pieces = 7;
-  white_material = black_material = START_MATERIAL;
-  compute_hash_key();
-  compute_men();
-}
-
 void write_fen(char* out) {
   static const char letters[] = "kqrbnp.PNBRQK";
   char* o = out;

@@ -11,10 +11,6 @@ namespace zq {
 // the set-up with them.
 int read_fen(const char* text);
 
-// The initial position with an empty record, as a new game leaves it, but
-// with the keys, the tables and the settings untouched.
-void setup_start_position();
-
 // Writes the position as FEN text (placement, side, castling and en-passant
 // fields, the counters as 0 and 1) into out, which holds at least 100 bytes.
 void write_fen(char* out);

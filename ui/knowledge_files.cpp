@@ -9,10 +9,9 @@
 
 #include "core/style.h"
 #include "eval/weights.h"
-
-#include "search/opening_book.h"
+#include "knowledge/opening_book.h"
+#include "knowledge/tablebase.h"
 #include "search/start_up.h"
-#include "search/tablebase.h"
 #include "ui/protocol.h"
 
 namespace zq {

@@ -8,21 +8,22 @@
 #include "core/init.h"
 #include "core/style.h"
 #include "eval/weights.h"
+#include "knowledge/tablebase.h"
 #include "search/root_lines.h"
 #include "search/start_up.h"
-#include "search/tablebase.h"
 #include "search/threads.h"
 #include "search/tt.h"
 #include "ui/board_display.h"
 #include "ui/console.h"
 #include "ui/bench_tool.h"
-#include "ui/clock.h"
+#include "ui/time_control.h"
 #include "ui/eval_tool.h"
 #include "ui/knowledge_files.h"
 #include "ui/perft.h"
 #include "ui/selfplay.h"
 #include "ui/tune_tool.h"
 #include "ui/uci.h"
+#include "ui/uci_options.h"
 
 namespace {
 
@@ -124,9 +125,9 @@ int main(int argc, char** argv) {
     }
     const char* value = argv[2];
     if (elo || hash || threads_option) {
-      const int low = elo ? STRENGTH_ELO_MIN : 1;
-      const int high = elo ? STRENGTH_ELO_MAX : hash ? HASH_MAX_MB : MAX_THREADS;
-      const int n = whole_number(value, low, high);
+      // The ranges of the options they stand for under UCI.
+      const UciOption& o = *uci_option(elo ? "UCI_Elo" : hash ? "Hash" : "Threads");
+      const int n = whole_number(value, static_cast<int>(o.min), static_cast<int>(o.max));
       if (n < 0) {
         print_usage(stderr);
         return 2;
@@ -190,5 +191,5 @@ int main(int argc, char** argv) {
   if (tablebase_paths) set_tablebase_paths(tablebase_paths);
   std::printf("\n   Zanquira II version 2023, febrero 2023 ");
   print_board();
-  console_loop();
+  return console_loop();
 }

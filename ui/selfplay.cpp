@@ -23,7 +23,7 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
-#include "search/opening_book.h"
+#include "knowledge/opening_book.h"
 #include "search/search.h"
 #include "search/start_up.h"
 #include "search/think.h"

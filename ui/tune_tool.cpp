@@ -305,7 +305,7 @@ int tune_tool(int argc, char** argv) {
                  pass, step, moved, best, v, minutes());
     write_weights(out, changed_rows(weights, base), k, best, v);
     if (moved == 0 && step == 1) break;
-    if (step > 1 && (moved < static_cast<int>(entries.size()) / 20 || pass >= 2)) step /= 2;
+    if (step > 1) step /= 2;
   }
   const double valid_after = error_of(valid, k);
   std::fprintf(stderr, "tune: validation error %.6f before, %.6f after; weights in %s (%.1f min)\n", valid_before,
