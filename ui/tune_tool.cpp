@@ -93,11 +93,15 @@ void unpack(const Packed& p) {
   compute_men();
 }
 
-bool load(const std::string& path, std::vector<Packed>& out, long limit) {
+// Every `every`-th position of the file, at most limit of them (0: all):
+// the positions of one game are alike, and a sample across many games
+// teaches more than as many positions from few.
+bool load(const std::string& path, std::vector<Packed>& out, long limit, long every) {
   std::ifstream in(path);
   if (!in) return false;
   std::string line;
-  while (std::getline(in, line) && (limit <= 0 || static_cast<long>(out.size()) < limit)) {
+  for (long n = 0; std::getline(in, line) && (limit <= 0 || static_cast<long>(out.size()) < limit); n++) {
+    if (n % every) continue;
     double result = 0;
     if (!read_data_line(line.c_str(), &result)) continue;
     Packed p = pack();
@@ -209,7 +213,7 @@ bool write_weights(const std::string& path, const std::string& text, double k, d
 }
 
 const char* const usage =
-    "usage: zanquira tune DATA [--out FILE] [--threads N] [--passes N] [--limit N] [--step N]\n"
+    "usage: zanquira tune DATA [--out FILE] [--threads N] [--passes N] [--limit N] [--every N] [--step N]\n"
     "reads DATA.train and DATA.valid (zanquira selfplay), writes FILE (DATA.weights)\n";
 
 }  // namespace
@@ -222,7 +226,7 @@ int tune_tool(int argc, char** argv) {
   const std::string data = argv[1];
   std::string out = data + ".weights";
   int passes = 6, first_step = 16;
-  long limit = 0;
+  long limit = 0, every = 1;
   for (int i = 2; i < argc; i += 2) {
     if (i + 1 >= argc) {
       std::fputs(usage, stderr);
@@ -236,6 +240,7 @@ int tune_tool(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--threads") && number && n <= 256) thread_count_wanted = static_cast<int>(n);
     else if (!std::strcmp(argv[i], "--passes") && number && n <= 100) passes = static_cast<int>(n);
     else if (!std::strcmp(argv[i], "--limit") && number) limit = n;
+    else if (!std::strcmp(argv[i], "--every") && number) every = n;
     else if (!std::strcmp(argv[i], "--step") && number && n <= 256) first_step = static_cast<int>(n);
     else {
       std::fputs(usage, stderr);
@@ -245,7 +250,7 @@ int tune_tool(int argc, char** argv) {
 
   init_game_state();  // the keys a set-up computes
   std::vector<Packed> train, valid;
-  if (!load(data + ".train", train, limit) || !load(data + ".valid", valid, 0) || train.empty()) {
+  if (!load(data + ".train", train, limit, every) || !load(data + ".valid", valid, 0, 1) || train.empty()) {
     std::fprintf(stderr, "tune: cannot read %s.train and %s.valid\n", data.c_str(), data.c_str());
     return 1;
   }
@@ -268,6 +273,11 @@ int tune_tool(int argc, char** argv) {
       for (int e = 0; e < weight_rows[i].count; e++)
         if (live_entry(weight_rows[i], e)) entries.emplace_back(i, e);
 
+  // The set written is the one with the lowest validation error: a pass
+  // that fits the training positions better and the others worse is
+  // learning the games, not the evaluation, and the search stops there.
+  EvalWeights best_set = weights;
+  double best_valid = valid_before;
   int step = first_step;
   for (int pass = 1; pass <= passes; pass++) {
     int moved = 0;
@@ -303,10 +313,18 @@ int tune_tool(int argc, char** argv) {
     const double v = error_of(valid, k);
     std::fprintf(stderr, "tune: pass %d done, step %d, %d entries moved, training error %.6f, validation %.6f (%.1f min)\n",
                  pass, step, moved, best, v, minutes());
+    if (v >= best_valid) {
+      std::fprintf(stderr, "tune: the validation error rose: the set of the pass before is kept\n");
+      break;
+    }
+    best_valid = v;
+    best_set = weights;
     write_weights(out, changed_rows(weights, base), k, best, v);
     if (moved == 0 && step == 1) break;
     if (step > 1) step /= 2;
   }
+  weights = best_set;
+  apply_weights();
   const double valid_after = error_of(valid, k);
   std::fprintf(stderr, "tune: validation error %.6f before, %.6f after; weights in %s (%.1f min)\n", valid_before,
                valid_after, out.c_str(), minutes());
