@@ -104,4 +104,18 @@ TEST_F(ConsoleNotation, LoadErrorsKeepTheGame) {
   EXPECT_EQ(fen(), before);
 }
 
+// A game from a set-up position is saved with SetUp and FEN, and a game
+// that is over with its result.
+TEST_F(ConsoleNotation, SavedSetUpGameCarriesItsFenAndResult) {
+  reply("FEN 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+  reply("DOS");
+  EXPECT_EQ(reply("Ta8"), PROMPT);
+  EXPECT_EQ(reply("jugadas"), std::string("1. Ta8#\n") + PROMPT);
+  reply("guarda " + file);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[Result \"1-0\"]\n[SetUp \"1\"]\n[FEN \"6k1/5ppp/8/8/8/8/8/R5K1 w - - 2 1\"]\n\n1. Ra8# 1-0\n"),
+            std::string::npos) << text;
+}
+
 }  // namespace
