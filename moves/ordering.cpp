@@ -58,15 +58,6 @@ int capture_score(const OrderingKeys& k, int from, int to) {
   return SCORE_EVEN_CAPTURE + mvv;
 }
 
-void add_capture_move(const OrderingKeys& k, int from, int to) {
-  const int v = kind_of(board[to]);
-  append_move(from, to, v, capture_score(k, from, to));
-}
-
-void add_quiescence_capture(int from, int to) {
-  append_move(from, to, kind_of(board[to]), quiescence_capture_score(move_pair(pv_table[0][ply]), from, to));
-}
-
 Move* add_promotion_moves(const OrderingKeys& k, Move* top, int from, int to) {
   static constexpr int kinds[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
   if (board[to] != EMPTY) {
