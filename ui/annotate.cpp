@@ -16,6 +16,7 @@
 #include "core/score.h"
 #include "core/style.h"
 #include "moves/attacks.h"
+#include "moves/game_record.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/move_memories.h"
@@ -312,8 +313,7 @@ int annotate_tool(int argc, char** argv) {
       move_start[0] = 0;
       const SanResult r = read_san(g.moves[i].san.c_str(), SAN_ENGLISH);
       played.push_back(move_list[r.index]);
-      make_move(r.index);
-      ply = 0;
+      play_on_record(r.index);
     }
 
     PgnGame out;

@@ -10,7 +10,7 @@
 
 #include "core/fen.h"
 #include "core/position.h"
-#include "moves/make_move.h"
+#include "moves/game_record.h"
 #include "moves/san.h"
 #include "search/start_up.h"
 #include "ui/board_display.h"
@@ -208,7 +208,7 @@ ConsoleSanOutcome console_san_move(const char* line) {
     say_move_refusal(MoveTextResult{MOVE_RECORD_FULL, 0, 0});
     return CONSOLE_SAN_REFUSED;
   }
-  make_move(r.index);
+  play_on_record(r.index);
   return CONSOLE_SAN_MADE;
 }
 
