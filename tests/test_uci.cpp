@@ -173,6 +173,33 @@ TEST(Uci, BadInputIsRefusedAndTheEngineStaysReady) {
   EXPECT_EQ(u.s.wait_exit(), 0);
 }
 
+// A promotion keeps its letter wherever a move is written or read: in the
+// "pv" of the info lines, in bestmove and ponder, and in searchmoves.
+TEST(Uci, UnderpromotionsKeepTheirLetter) {
+  const struct {
+    const char* position;
+    const char* go;
+    const char* best;  // bestmove, and the first move of the last pv
+  } cases[] = {
+      // The knight forks king and queen.
+      {"position fen 8/1k1P1q2/8/8/8/8/8/7K w - - 0 1", "go depth 8", "d7d8n"},
+      // The queen wins more, but the search may play only the knight.
+      {"position fen 8/4P3/8/8/8/8/k7/7K w - - 0 1", "go depth 3 searchmoves e7e8n", "e7e8n"},
+      {"position fen 8/4P3/8/8/8/8/k7/7K w - - 0 1", "go depth 3 searchmoves e7e8r e7e8b", "e7e8r"},
+  };
+  for (const auto& c : cases) {
+    Uci u;
+    u.s.send(c.position);
+    const std::string out = u.search(c.go);
+    const std::string best = out.substr(out.rfind("bestmove "));
+    EXPECT_EQ(best.substr(0, 14), std::string("bestmove ") + c.best) << c.position << "\n" << out;
+    const size_t last = out.rfind(" pv ");
+    ASSERT_NE(last, std::string::npos) << out;
+    EXPECT_EQ(out.substr(last + 4, 5), c.best) << c.position << "\n" << out;
+    EXPECT_EQ(u.count("info string"), 0) << out;
+  }
+}
+
 TEST(Uci, NoLegalMoveAnswersNullMove) {
   Uci u;
   u.s.send("position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");  // stalemate

@@ -23,6 +23,7 @@
 #include "moves/san.h"
 #include "search/clock.h"
 #include "search/start_up.h"
+#include "search/limits.h"
 #include "search/think.h"
 #include "search/threads.h"
 #include "search/tt.h"
@@ -124,16 +125,16 @@ Analysis analyse(const Options& o) {
     a.score = to_move_in_check() ? -MATE_SCORE : 0;
     return a;
   }
+  SearchLimits limits;
   if (o.depth > 0) {
-    max_depth = o.depth;
-    time_limit_ms = NO_TIME_LIMIT;
+    limits.depth = o.depth;
   } else {
-    max_depth = 60;
-    time_limit_ms = o.movetime_ms;
+    limits.time_limit_ms = o.movetime_ms;
+    limits.hard_deadline = true;
   }
   kept_length = 0;
   kept_score_valid = false;
-  const ThinkResult r = think();
+  const ThinkResult r = think(limits);
   ply = 0;
   move_start[0] = 0;
   if (r.outcome != THINK_MOVE) {

@@ -20,6 +20,8 @@
 #include "ui/eval_tool.h"
 #include "ui/knowledge_files.h"
 #include "ui/perft.h"
+#include "ui/refusals.h"
+#include "ui/search_limits.h"
 #include "ui/uci_options.h"
 
 namespace {
@@ -103,31 +105,30 @@ int main(int argc, char** argv) {
     const bool threads_option = !std::strcmp(option, "--threads");
     const bool style = !std::strcmp(option, "--style");
     if (!elo && !book && !gaviota && !hash && !threads_option && !style) break;
-    if (argc < 3) {
-      print_usage(stderr);
-      return 2;
-    }
+    // What the option needs, in the words of its refusal: the ranges are
+    // those of the UCI options they stand for.
+    const UciOption* numbered = elo || hash || threads_option ? uci_option(elo ? "UCI_Elo" : hash ? "Hash" : "Threads") : nullptr;
+    char needed[96];
+    if (numbered)
+      std::snprintf(needed, sizeof needed, "a whole number%s from %lld to %lld",
+                    hash ? " of megabytes" : threads_option ? " of threads" : "", numbered->min, numbered->max);
+    else
+      std::snprintf(needed, sizeof needed, "%s", style ? "classic or strong" : book ? "a book file" : "a folder");
+    if (argc < 3) return refuse_argument(option, needed);
     const char* value = argv[2];
-    if (elo || hash || threads_option) {
-      // The ranges of the options they stand for under UCI.
-      const UciOption& o = *uci_option(elo ? "UCI_Elo" : hash ? "Hash" : "Threads");
-      const int n = whole_number(value, static_cast<int>(o.min), static_cast<int>(o.max));
-      if (n < 0) {
-        print_usage(stderr);
-        return 2;
-      }
+    char argument[128];
+    std::snprintf(argument, sizeof argument, "%s %s", option, value);
+    if (numbered) {
+      const int n = whole_number(value, static_cast<int>(numbered->min), static_cast<int>(numbered->max));
+      if (n < 0) return refuse_argument(argument, needed);
       if (elo)
-        strength_elo = n;
+        play_strength_elo = n;
       else if (hash)
         tt_entries = static_cast<uint64_t>(n) * 1024 * 1024 / sizeof(TTEntry);
       else
         threads = n;
     } else if (style) {
-      if (!parse_style(value, &play_style)) {
-        std::fprintf(stderr, "zanquira: --style %s: classic or strong is needed\n", value);
-        print_usage(stderr);
-        return 2;
-      }
+      if (!parse_style(value, &play_style)) return refuse_argument(argument, needed);
     } else if (book) {
       book_file = value;
     } else {

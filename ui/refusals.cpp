@@ -16,6 +16,12 @@ void say_illegal_position() {
   std::fflush(stdout);
 }
 
+int refuse_argument(const char* argument, const char* needed) {
+  std::fprintf(stderr, "zanquira: %s: %s is needed\n", argument, needed);
+  std::fprintf(stderr, "Try \"zanquira --help\" for the usage.\n");
+  return 2;
+}
+
 void say_move_refusal(const MoveTextResult& result) {
   switch (result.status) {
     case MOVE_MADE:
