@@ -2,7 +2,11 @@
 // the running interface's form.
 #pragma once
 
+#include <string>
+
+#include "moves/san.h"
 #include "ui/move_text.h"
+#include "ui/pgn.h"
 
 namespace zq {
 
@@ -17,5 +21,12 @@ void say_move_refusal(const MoveTextResult& result);
 // --hash 0: a whole number of megabytes from 1 to 4096 is needed"), then
 // the hint to the usage. Returns the exit status of a bad argument, 2.
 int refuse_argument(const char* argument, const char* needed);
+// A SAN move refused at the console, in Spanish: which men could make it
+// when it is ambiguous, which man cannot go there, the king left in check,
+// the promotion piece missing. An unreadable text says nothing.
+void say_san_refusal(const SanResult& result);
+// What went wrong in a PGN file, in the console's Spanish ("comentario sin
+// cerrar", "jugada ilegal Nf3: ...") or in English for the tools.
+std::string pgn_error_words(const PgnError& error, bool spanish);
 
 }  // namespace zq
