@@ -22,13 +22,13 @@
 #include "moves/san.h"
 #include "search/clock.h"
 #include "search/start_up.h"
+#include "search/limits.h"
 #include "search/think.h"
 #include "search/threads.h"
 #include "search/tt.h"
 #include "ui/eval_graph.h"
 #include "ui/pgn.h"
 #include "ui/refusals.h"
-#include "ui/search_limits.h"
 #include "ui/uci_options.h"
 
 namespace zq {
@@ -124,10 +124,13 @@ Analysis analyse(const Options& o) {
     a.score = to_move_in_check() ? -MATE_SCORE : 0;
     return a;
   }
-  // A fixed depth, or a fixed time to the deepest iteration.
-  SearchLimits limits = settings_limits(current_settings());
-  limits.depth = o.depth > 0 ? o.depth : 60;
-  limits.time_limit_ms = o.depth > 0 ? NO_TIME_LIMIT : o.movetime_ms;
+  SearchLimits limits;
+  if (o.depth > 0) {
+    limits.depth = o.depth;
+  } else {
+    limits.time_limit_ms = o.movetime_ms;
+    limits.hard_deadline = true;
+  }
   kept_length = 0;
   kept_score_valid = false;
   const ThinkResult r = think(limits);
