@@ -11,6 +11,7 @@
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
+#include "eval/weights.h"
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
 #include "ui/eval_tool.h"
@@ -99,7 +100,7 @@ TEST_F(EvalEndings, BishopKnightTablesMirrorEachOther) {
   for (int rank = 0; rank < 8; rank++)
     for (int file = 0; file < 8; file++) {
       const int sq = 21 + 10 * rank + file, mirrored = 21 + 10 * rank + (7 - file);
-      EXPECT_EQ(kbnk_light_table[sq], kbnk_dark_table[mirrored]) << "square " << sq;
+      EXPECT_EQ(weights.kbnk_light_table[sq], weights.kbnk_dark_table[mirrored]) << "square " << sq;
     }
   // Along the a-file toward a8 every step pays with a light bishop.
   int last = -FULL;

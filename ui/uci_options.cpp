@@ -59,7 +59,11 @@ const UciOption options[] = {
     check_option("OwnBook", true, [](const OptionValue& v) { own_book = static_cast<int>(v.number); }),
     string_option("BookFile", [](const OptionValue& v) { set_book_file(v.text); }),
     check_option("UCI_AnalyseMode", false, [](const OptionValue& v) { book_for_analysis = static_cast<int>(v.number); }),
-    combo_option("Style", "classic strong", [](const OptionValue& v) { parse_style(v.text, &play_style); }),
+    combo_option("Style", "classic strong", [](const OptionValue& v) {
+      parse_style(v.text, &play_style);
+      restyle_weights();
+    }),
+    string_option("WeightsFile", [](const OptionValue& v) { set_weights_file(v.text); }),
     string_option("GaviotaTbPath", [](const OptionValue& v) { set_tablebase_paths(v.text); }, tables_built_in),
     spin_option("GaviotaTbCache", TABLEBASE_CACHE_DEFAULT_MB, 1, TABLEBASE_CACHE_MAX_MB,
                 [](const OptionValue& v) { set_tablebase_cache(static_cast<int>(v.number)); }, tables_built_in),
