@@ -249,10 +249,10 @@ TEST(Uci, DebugBudgetLine) {
     const char* line;
   };
   const Case cases[] = {
-      {"go wtime 6000 btime 3000", "info string budget 300 ms moves_to_go 20\n"},
-      {"go wtime 10000 btime 10000 movestogo 10", "info string budget 1000 ms moves_to_go 10\n"},
-      {"go wtime 5000 btime 5000 movestogo 3", "info string budget 1333 ms moves_to_go 3\n"},
-      {"go movetime 200", "info string budget 200 ms moves_to_go 20\n"},
+      {"go wtime 6000 btime 3000", "info string budget 300 ms moves_to_go 20 longest 600 ms\n"},
+      {"go wtime 10000 btime 10000 movestogo 10", "info string budget 1000 ms moves_to_go 10 longest 2000 ms\n"},
+      {"go wtime 5000 btime 5000 movestogo 3", "info string budget 1333 ms moves_to_go 3 longest 1333 ms\n"},
+      {"go movetime 200", "info string budget 200 ms moves_to_go 20 longest 200 ms\n"},
   };
   Session s(Session::PIPES, "--debug-budget");
   s.send("uci");
