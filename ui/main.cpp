@@ -69,12 +69,12 @@ const char* const usage_text =
     "tools take the start position.\n"
     "\n"
     "Options:\n"
-    "  --threads N        search threads, 1 to 256 (1 by default)\n"
-    "  --hash MB          transposition table, 1 to 4096 megabytes (256 by\n"
+    "  --threads N        search threads, %lld to %lld (%lld by default)\n"
+    "  --hash MB          transposition table, %lld to %lld megabytes (%lld by\n"
     "                     default)\n"
     "  --help             print this text and exit\n"
     "  --version          print the name and version and exit\n"
-    "  --elo N            play at a strength of N Elo (1400 to 2200) in the\n"
+    "  --elo N            play at a strength of N Elo (%lld to %lld) in the\n"
     "                     console and under CECP, as UCI_Elo does under UCI\n"
     "  --book FILE        play from a Polyglot opening book while the game is\n"
     "                     in it (the built-in book is used after it)\n"
@@ -91,8 +91,14 @@ const char* const usage_text =
     "A bad argument or a FEN the engine cannot hold gives exit status 2.\n";
 
 void print_usage(std::FILE* out) {
+  using zq::uci_option;
   const char* no_tables = "                     (this build has no tablebase support)\n";
-  std::fprintf(out, usage_text, zq::tablebases_built_in() ? "" : no_tables);
+  // The ranges are those of the UCI options the arguments stand for.
+  const zq::UciOption& threads = *uci_option("Threads");
+  const zq::UciOption& hash = *uci_option("Hash");
+  const zq::UciOption& elo = *uci_option("UCI_Elo");
+  std::fprintf(out, usage_text, threads.min, threads.max, threads.default_number, hash.min, hash.max,
+               hash.default_number, elo.min, elo.max, zq::tablebases_built_in() ? "" : no_tables);
 }
 
 // The whole number of text within [low, high], or -1.
