@@ -34,7 +34,6 @@ namespace {
 
 constexpr size_t WORD = 16;
 constexpr size_t LIST_WIDTH = 79;
-constexpr long long MAX_PGN_BYTES = 256LL << 20;
 
 void show_fen() {
   char fen[FEN_TEXT_SIZE];
@@ -66,6 +65,8 @@ bool read_text(const std::string&, std::string* text) {
   return true;
 }
 #else
+constexpr long long MAX_PGN_BYTES = 256LL << 20;  // larger files are no PGN the console reads
+
 bool write_text(const char* name, const std::string& text) {
   std::FILE* f = std::fopen(name, "w");
   if (!f) return false;
