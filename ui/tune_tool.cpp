@@ -266,6 +266,10 @@ int tune_tool(int argc, char** argv) {
   std::fprintf(stderr, "tune: K %.6f, training error %.6f, validation error %.6f (%.1f min)\n", k, best,
                valid_before, minutes());
 
+  // The starting set is the file until a pass does better on the
+  // validation positions.
+  write_weights(out, changed_rows(weights, base), k, best, valid_before);
+
   // Every tuned entry, as (row, entry).
   std::vector<std::pair<int, int>> entries;
   for (int i = 0; i < weight_row_count; i++)
