@@ -256,9 +256,9 @@ void setoption(const char* args) {
     const long long value_n = spin_value("UCI_Elo", v, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX);
     if (value_n > 0) uci_elo = static_cast<int>(value_n);
   } else if (is(id, "style")) {
-    const char* name = file_value(v);
-    if (!parse_style(name, &play_style)) {
-      std::printf("info string Style: value \"%s\" refused, classic or strong is needed\n", name);
+    const char* style_text = file_value(v);
+    if (!parse_style(style_text, &play_style)) {
+      std::printf("info string Style: value \"%s\" refused, classic or strong is needed\n", style_text);
       std::fflush(stdout);
     }
   } else {
