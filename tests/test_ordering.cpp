@@ -26,14 +26,14 @@ class Ordering : public EngineTest {
     clear_memories();
   }
   static void clear_memories() {
-    hash_move = ShortMove{0, 0, 0, 0};
+    hash_move = ShortMove{0, 0, 0, 0, 0};
     clear_move_memories();
     std::memset(pv_table, 0, sizeof pv_table);
   }
 };
 
 int sq(const char* t) { return (t[0] - 'a' + 1) + 10 * (t[1] - '1' + 2); }
-ShortMove short_move(const char* t) { return t ? ShortMove{sq(t), sq(t + 2), 0, 0} : ShortMove{0, 0, 0, 0}; }
+ShortMove short_move(const char* t) { return t ? ShortMove{sq(t), sq(t + 2), 0, 0, 0} : ShortMove{0, 0, 0, 0, 0}; }
 
 TEST_F(Ordering, ScoresOfTheMainGenerator) {
   struct Case {

@@ -98,6 +98,24 @@ TEST(Uci, InfiniteSearchThatEndsEarlyStillWaitsForStop) {
   EXPECT_NE(u.s.since_mark().find("score mate 1"), std::string::npos) << u.s.since_mark();
 }
 
+// "quit" or the end of input during a search ends the run at once, with
+// no answer: status 0 for "quit", 1 for the end of input.
+TEST(Uci, QuitOrEndOfInputDuringASearchLeaves) {
+  for (const bool quit : {true, false}) {
+    Uci u;
+    u.s.send("position startpos");
+    u.s.mark();
+    u.s.send("go infinite");
+    u.s.drain(200);
+    if (quit)
+      u.s.send("quit");
+    else
+      u.s.close_input();
+    EXPECT_EQ(u.s.wait_exit(3000), quit ? 0 : 1);
+    EXPECT_EQ(u.count("bestmove"), 0) << u.s.since_mark();
+  }
+}
+
 TEST(Uci, PonderThenPonderhitThenStop) {
   Uci u;
   u.s.send("position startpos moves e2e4 e7e5");
@@ -153,6 +171,33 @@ TEST(Uci, BadInputIsRefusedAndTheEngineStaysReady) {
   EXPECT_EQ(best.rfind("bestmove ", 0), 0u);
   u.s.send("quit");
   EXPECT_EQ(u.s.wait_exit(), 0);
+}
+
+// A promotion keeps its letter wherever a move is written or read: in the
+// "pv" of the info lines, in bestmove and ponder, and in searchmoves.
+TEST(Uci, UnderpromotionsKeepTheirLetter) {
+  const struct {
+    const char* position;
+    const char* go;
+    const char* best;  // bestmove, and the first move of the last pv
+  } cases[] = {
+      // The knight forks king and queen.
+      {"position fen 8/1k1P1q2/8/8/8/8/8/7K w - - 0 1", "go depth 8", "d7d8n"},
+      // The queen wins more, but the search may play only the knight.
+      {"position fen 8/4P3/8/8/8/8/k7/7K w - - 0 1", "go depth 3 searchmoves e7e8n", "e7e8n"},
+      {"position fen 8/4P3/8/8/8/8/k7/7K w - - 0 1", "go depth 3 searchmoves e7e8r e7e8b", "e7e8r"},
+  };
+  for (const auto& c : cases) {
+    Uci u;
+    u.s.send(c.position);
+    const std::string out = u.search(c.go);
+    const std::string best = out.substr(out.rfind("bestmove "));
+    EXPECT_EQ(best.substr(0, 14), std::string("bestmove ") + c.best) << c.position << "\n" << out;
+    const size_t last = out.rfind(" pv ");
+    ASSERT_NE(last, std::string::npos) << out;
+    EXPECT_EQ(out.substr(last + 4, 5), c.best) << c.position << "\n" << out;
+    EXPECT_EQ(u.count("info string"), 0) << out;
+  }
 }
 
 TEST(Uci, NoLegalMoveAnswersNullMove) {

@@ -6,7 +6,7 @@
 #include "eval/evaluate.h"
 #include "search/clock.h"
 #include "search/pruning.h"
-#include "search/report.h"
+#include "search/statistics.h"
 #include "search/search.h"
 #include "search/threads.h"
 #include "search/tt.h"
@@ -62,7 +62,7 @@ void console_final_report(const ThinkResult& result) {
       std::fflush(stdout);
       break;
     case THINK_RECORD_FULL:
-      if (pondering || analyze_mode) break;
+      if (search_limits.ponder || search_limits.analyse) break;
       std::printf("\nPartida demasiado larga: no juego mas jugadas\n");
       std::fflush(stdout);
       break;
@@ -72,14 +72,19 @@ void console_final_report(const ThinkResult& result) {
 void cecp_final_report(const ThinkResult& result) {
   switch (result.outcome) {
     case THINK_MOVE:
-      if (!pondering && !analyze_mode) print_move(result.slot);
+      if (search_limits.ponder || search_limits.analyse) break;
+      // A tablebase move was not searched: its one thinking line, the exact
+      // score and the move, is all the GUI's engine window gets. A book
+      // move says nothing.
+      if (result.from_tablebase) print_thinking(result.depth, result.score);
+      print_move(result.slot);
       break;
     case THINK_NO_LEGAL_MOVE:
       if (!to_move_in_check()) std::printf("1/2-1/2 {Stalemate}\n");
       std::fflush(stdout);
       break;
     case THINK_RECORD_FULL:
-      if (pondering || analyze_mode) break;
+      if (search_limits.ponder || search_limits.analyse) break;
       std::printf("tellusererror Game record full: the engine cannot move\n");
       std::fflush(stdout);
       break;

@@ -1,14 +1,14 @@
 // The book file: read and checked once when it is set, then looked up by
 // binary search on the Polyglot key; a weighted, seeded choice among the
 // legal entries of the position.
-#include "search/opening_book.h"
+#include "knowledge/opening_book.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "core/position.h"
+#include "knowledge/polyglot_key.h"
 #include "moves/ordering.h"
-#include "search/polyglot_key.h"
 
 namespace zq {
 
@@ -115,7 +115,7 @@ const char* open_book(const char* path) {
 bool book_open() { return !book.empty(); }
 
 int book_slot(int m) {
-  if (book.empty() || !own_book || book_for_analysis || analyze_mode) return -1;
+  if (book.empty() || !own_book || book_for_analysis) return -1;
   const uint64_t key = polyglot_key();
   size_t lo = 0, hi = book.size();
   while (lo < hi) {
