@@ -120,11 +120,11 @@ TEST(Uci, PonderThenPonderhitThenStop) {
   Uci u;
   u.s.send("position startpos moves e2e4 e7e5");
   u.s.mark();
-  u.s.send("go ponder wtime 60000 btime 60000");
+  u.s.send("go ponder wtime 20000 btime 20000");
   u.s.drain(300);
   EXPECT_EQ(u.count("bestmove"), 0);
   u.s.send("ponderhit");
-  // Now a normal search on its budget (60000 / 20 = 3000 ms at most twice).
+  // Now a normal search on its budget (20000 / 20 = 1000 ms at most twice).
   ASSERT_TRUE(u.s.wait_for("bestmove", 10000));
   u.s.send("stop");  // late: nothing runs, nothing more is printed
   u.s.drain(300);
@@ -145,7 +145,7 @@ TEST(Uci, ClockBudgetMatchesTheProtocolRule) {
 
 TEST(Uci, HashResizeAndClear) {
   Uci u;
-  for (const char* line : {"setoption name Hash value 16", "setoption name Hash value 1024",
+  for (const char* line : {"setoption name Hash value 16", "setoption name Hash value 64",
                            "setoption name Clear Hash", "setoption name Ponder value true"}) {
     u.s.send(line);
   }
@@ -249,10 +249,10 @@ TEST(Uci, DebugBudgetLine) {
     const char* line;
   };
   const Case cases[] = {
-      {"go wtime 6000 btime 3000", "info string budget 300 ms moves_to_go 20\n"},
-      {"go wtime 10000 btime 10000 movestogo 10", "info string budget 1000 ms moves_to_go 10\n"},
-      {"go wtime 5000 btime 5000 movestogo 3", "info string budget 1333 ms moves_to_go 3\n"},
-      {"go movetime 200", "info string budget 200 ms moves_to_go 20\n"},
+      {"go wtime 6000 btime 3000", "info string budget 300 ms moves_to_go 20 longest 600 ms\n"},
+      {"go wtime 10000 btime 10000 movestogo 10", "info string budget 1000 ms moves_to_go 10 longest 2000 ms\n"},
+      {"go wtime 5000 btime 5000 movestogo 3", "info string budget 1333 ms moves_to_go 3 longest 1333 ms\n"},
+      {"go movetime 200", "info string budget 200 ms moves_to_go 20 longest 200 ms\n"},
   };
   Session s(Session::PIPES, "--debug-budget");
   s.send("uci");
@@ -261,6 +261,9 @@ TEST(Uci, DebugBudgetLine) {
     s.send("position startpos moves d2d4 d7d5");
     s.mark();
     s.send(c.go);
+    // The line comes before the search, which need not run its budget.
+    ASSERT_TRUE(s.wait_for("info string budget ", 20000)) << c.go;
+    s.send("stop");
     ASSERT_TRUE(s.wait_for("bestmove", 20000)) << c.go;
     EXPECT_EQ(s.since_mark().rfind(c.line, 0), 0u) << c.go << "\n" << s.since_mark();
   }

@@ -16,6 +16,7 @@
 #include "core/score.h"
 #include "core/style.h"
 #include "moves/attacks.h"
+#include "moves/game_record.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/move_memories.h"
@@ -50,8 +51,8 @@ struct Options {
   const char* svg_dir = nullptr;
   int movetime_ms = DEFAULT_MOVETIME_MS;
   int depth = 0;  // above 0: a fixed depth in place of the time
-  int threads = 1;
-  int hash_mb = 0;
+  int threads = 0;  // above 0: the threads to search with
+  int hash_mb = 0;  // above 0: the table's size
 };
 
 // What the search of one position found.
@@ -265,7 +266,7 @@ int annotate_tool(int argc, char** argv) {
     return 1;
   }
   if (o.hash_mb > 0) tt_entries = static_cast<uint64_t>(o.hash_mb) * 1024 * 1024 / sizeof(TTEntry);
-  set_threads(o.threads);
+  if (o.threads > 0) set_threads(o.threads);
   init_engine();
   think_hooks = ThinkHooks{};
   think_hooks.best_line = keep_line;
@@ -313,8 +314,7 @@ int annotate_tool(int argc, char** argv) {
       move_start[0] = 0;
       const SanResult r = read_san(g.moves[i].san.c_str(), SAN_ENGLISH);
       played.push_back(move_list[r.index]);
-      make_move(r.index);
-      ply = 0;
+      play_on_record(r.index);
     }
 
     PgnGame out;

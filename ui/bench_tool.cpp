@@ -2,7 +2,6 @@
 // searched to a fixed depth on cleared tables. The node total is the
 // search's signature: it changes only when the search or the evaluation
 // changes, never with the clock or the machine.
-#include "search/start_up.h"
 #include "ui/bench_tool.h"
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "core/position.h"
 #include "search/clock.h"
 #include "search/memory.h"
+#include "search/start_up.h"
 #include "search/think.h"
 #include "search/threads.h"
 #include "ui/refusals.h"

@@ -1,4 +1,3 @@
-#include "search/start_up.h"
 #include "ui/eval_tool.h"
 
 #include <cstdio>
@@ -7,6 +6,7 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "eval/evaluate.h"
+#include "search/start_up.h"
 #include "ui/refusals.h"
 
 namespace zq {

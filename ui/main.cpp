@@ -21,6 +21,7 @@
 #include "ui/eval_tool.h"
 #include "ui/knowledge_files.h"
 #include "ui/perft.h"
+#include "ui/thinking.h"
 #include "ui/refusals.h"
 #include "ui/search_limits.h"
 #include "ui/selfplay.h"
@@ -36,6 +37,8 @@ const char* const usage_text =
     "       zanquira eval [FEN]\n"
     "       zanquira weights\n"
     "       zanquira bench [DEPTH]\n"
+    "       zanquira annotate IN.pgn [--out FILE] [--movetime MS | --depth D]\n"
+    "                [--threads N] [--hash MB] [--style NAME] [--svg DIR]\n"
     "       zanquira selfplay OUT [--games N] [--jobs J] [--nodes N] [--seed S]\n"
     "       zanquira --help | --version\n"
     "       zanquira tune DATA [--out FILE] [--threads N] [--passes N]\n"
@@ -52,6 +55,11 @@ const char* const usage_text =
     "  weights            print the evaluation weights in force, a weights file\n"
     "  bench [DEPTH]      fixed search benchmark (DEPTH from 1 to 60, 8 by\n"
     "                     default); the last line is \"N nodes N nps\"\n"
+    "  annotate IN.pgn    search every move of the games (MS a move, 1000 by\n"
+    "                     default, or to depth D) and write them with their\n"
+    "                     evaluations, ?! ? ?? and better lines (to FILE or\n"
+    "                     standard output); --svg writes an evaluation graph\n"
+    "                     of each game into DIR\n"
     "  selfplay OUT ...   games against itself at N nodes a move (8192),\n"
     "                     their quiet positions with the results written to\n"
     "                     OUT.train and OUT.valid (every tenth game)\n"
@@ -61,12 +69,12 @@ const char* const usage_text =
     "tools take the start position.\n"
     "\n"
     "Options:\n"
-    "  --threads N        search threads, 1 to 256 (1 by default)\n"
-    "  --hash MB          transposition table, 1 to 4096 megabytes (256 by\n"
+    "  --threads N        search threads, %lld to %lld (%lld by default)\n"
+    "  --hash MB          transposition table, %lld to %lld megabytes (%lld by\n"
     "                     default)\n"
     "  --help             print this text and exit\n"
     "  --version          print the name and version and exit\n"
-    "  --elo N            play at a strength of N Elo (1400 to 2200) in the\n"
+    "  --elo N            play at a strength of N Elo (%lld to %lld) in the\n"
     "                     console and under CECP, as UCI_Elo does under UCI\n"
     "  --book FILE        play from a Polyglot opening book while the game is\n"
     "                     in it (the built-in book is used after it)\n"
@@ -76,13 +84,21 @@ const char* const usage_text =
     "  --weights FILE     evaluation weights read from FILE over the style's\n"
     "                     (\"name v1 v2 ...\" a line, as the weights tool prints)\n"
     "  --debug-budget     print the time budget chosen for every move\n"
+    "  --san              thinking lines in SAN (console and CECP), CECP mate\n"
+    "                     scores as 100000 + N\n"
     "Options come before the tool, or alone before the console.\n"
     "\n"
     "A bad argument or a FEN the engine cannot hold gives exit status 2.\n";
 
 void print_usage(std::FILE* out) {
+  using zq::uci_option;
   const char* no_tables = "                     (this build has no tablebase support)\n";
-  std::fprintf(out, usage_text, zq::tablebases_built_in() ? "" : no_tables);
+  // The ranges are those of the UCI options the arguments stand for.
+  const zq::UciOption& threads = *uci_option("Threads");
+  const zq::UciOption& hash = *uci_option("Hash");
+  const zq::UciOption& elo = *uci_option("UCI_Elo");
+  std::fprintf(out, usage_text, threads.min, threads.max, threads.default_number, hash.min, hash.max,
+               hash.default_number, elo.min, elo.max, zq::tablebases_built_in() ? "" : no_tables);
 }
 
 // The whole number of text within [low, high], or -1.
@@ -107,6 +123,13 @@ int main(int argc, char** argv) {
   int threads = 1;
   while (argc >= 2) {
     const char* option = argv[1];
+    if (!std::strcmp(option, "--san")) {
+      // Thinking lines in SAN, CECP mates in the XBoard convention.
+      san_thinking = 1;
+      argc--;
+      argv++;
+      continue;
+    }
     if (!std::strcmp(option, "--debug-budget")) {
       // A line with the time budget of every move the protocols think on.
       debug_budget = 1;

@@ -1,4 +1,3 @@
-#include "search/start_up.h"
 #include "ui/perft.h"
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
+#include "search/start_up.h"
 #include "ui/refusals.h"
 
 namespace zq {

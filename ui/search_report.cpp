@@ -31,8 +31,8 @@ void console_move_report(const ThinkResult& result) {
   else if (result.announcement == ANNOUNCE_MATE_IN)
     std::printf("  MATE en %d  ", result.mate_moves);
   std::printf("\n\n  Razoring   %9d    Nul_estatic %9d\n", as_int(stat_razoring), as_int(stat_static_null));
-  std::printf("  Futility   %9d    LMR         %9d   En prueba     %9d\n", as_int(stat_futility), as_int(stat_lmr),
-              as_int(stat_in_test));
+  // "En prueba" counts nothing this engine does: the report keeps its column.
+  std::printf("  Futility   %9d    LMR         %9d   En prueba     %9d\n", as_int(stat_futility), as_int(stat_lmr), 0);
   std::printf("  Extensores %9d    Ex_jaque    %9d \n", as_int(stat_extensions), as_int(stat_check_ext));
   std::printf("  Hash_prob  %9d    Hash_exito  %9d   %2d%%\n", as_int(stat_hash_probes), as_int(stat_hash_hits),
               percent(stat_hash_hits, stat_hash_probes));

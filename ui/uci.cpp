@@ -18,13 +18,14 @@
 #include "search/start_up.h"
 #include "search/think.h"
 #include "search/threads.h"
-#include "ui/time_control.h"
+#include "search/time_budget.h"
 #include "ui/input.h"
 #include "ui/move_text.h"
 #include "ui/perft.h"
 #include "ui/protocol.h"
 #include "ui/refusals.h"
 #include "ui/search_limits.h"
+#include "ui/time_control.h"
 #include "ui/uci_lines.h"
 #include "ui/uci_options.h"
 #include "ui/words.h"
@@ -163,8 +164,10 @@ void go(const char* args) {
   stop_requested = false;
   wait_for_stop = words.infinite || words.ponder;
   if (debug_budget) {
-    // The budget of this move: a ponder search takes it on "ponderhit".
-    std::printf("info string budget %d ms moves_to_go %d\n", limits.ponder_hit_ms, limits.moves_to_go);
+    // The budget of this move: a ponder search takes it on "ponderhit", and
+    // then runs as a search of the engine's own time.
+    std::printf("info string budget %d ms moves_to_go %d longest %d ms\n", limits.ponder_hit_ms, limits.moves_to_go,
+                longest_search_ms(limits.ponder_hit_ms, limits.moves_to_go, false, limits.hard_deadline));
     std::fflush(stdout);
   }
 

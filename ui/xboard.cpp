@@ -11,6 +11,7 @@
 #include "moves/game_record.h"
 #include "search/start_up.h"
 #include "search/think.h"
+#include "search/time_budget.h"
 #include "ui/input.h"
 #include "ui/knowledge_files.h"
 #include "ui/move_text.h"
@@ -66,7 +67,8 @@ void xboard_think() {
   for (;;) {
     const SearchLimits limits = settings_limits(current_settings());
     if (debug_budget && !limits.ponder && !limits.analyse) {
-      std::printf("# budget %d ms moves_to_go %d\n", limits.time_limit_ms, limits.moves_to_go);
+      std::printf("# budget %d ms moves_to_go %d longest %d ms\n", limits.time_limit_ms, limits.moves_to_go,
+                  longest_search_ms(limits.time_limit_ms, limits.moves_to_go, false, limits.hard_deadline));
       std::fflush(stdout);
     }
     const ThinkResult result = think(limits);
