@@ -101,18 +101,21 @@ TEST(Uci, InfiniteSearchThatEndsEarlyStillWaitsForStop) {
 // "quit" or the end of input during a search ends the run at once, with
 // no answer: status 0 for "quit", 1 for the end of input.
 TEST(Uci, QuitOrEndOfInputDuringASearchLeaves) {
-  for (const bool quit : {true, false}) {
-    Uci u;
-    u.s.send("position startpos");
-    u.s.mark();
-    u.s.send("go infinite");
-    u.s.drain(200);
-    if (quit)
-      u.s.send("quit");
-    else
-      u.s.close_input();
-    EXPECT_EQ(u.s.wait_exit(3000), quit ? 0 : 1);
-    EXPECT_EQ(u.count("bestmove"), 0) << u.s.since_mark();
+  // A search that runs, then one that has ended and waits for "stop".
+  for (const char* go : {"go infinite", "go infinite depth 1"}) {
+    for (const bool quit : {true, false}) {
+      Uci u;
+      u.s.send("position startpos");
+      u.s.mark();
+      u.s.send(go);
+      u.s.drain(200);
+      if (quit)
+        u.s.send("quit");
+      else
+        u.s.close_input();
+      EXPECT_EQ(u.s.wait_exit(3000), quit ? 0 : 1) << go;
+      EXPECT_EQ(u.count("bestmove"), 0) << go << "\n" << u.s.since_mark();
+    }
   }
 }
 

@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
     if (!elo && !book && !gaviota && !hash && !threads_option && !style && !weights_option) break;
     // What the option needs, in the words of its refusal: the ranges are
     // those of the UCI options they stand for.
-    const UciOption* numbered = elo || hash || threads_option ? uci_option(elo ? "UCI_Elo" : hash ? "Hash" : "Threads") : nullptr;
+    const UciOption* numbered =
+        elo || hash || threads_option ? uci_option(elo ? "UCI_Elo" : hash ? "Hash" : "Threads") : nullptr;
     char needed[96];
     if (numbered)
       std::snprintf(needed, sizeof needed, "a whole number%s from %lld to %lld",

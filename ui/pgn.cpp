@@ -4,15 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/fen.h"
-#include "core/init.h"
 #include "core/position.h"
 #include "moves/attacks.h"
 #include "moves/game_record.h"
 #include "moves/movegen.h"
 #include "moves/san.h"
 #include "search/start_up.h"
-#include "search/think.h"
 #include "ui/move_text.h"
 
 namespace zq {
