@@ -3,6 +3,7 @@
 // by zeroing those counters and closes everything else by setting them to 1.
 #include "core/fen.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/init.h"
@@ -61,6 +62,91 @@ void validate_ep_square() {
   if (!ok) ep_square = 0;
 }
 
+bool castling_letter(char c) {
+  return c == '-' || c == 'K' || c == 'Q' || c == 'k' || c == 'q' || (c >= 'A' && c <= 'H') ||
+         (c >= 'a' && c <= 'h');
+}
+
+// The rook a right of colour c (0 White, 1 Black) names: for K and Q the
+// outermost rook of its own rank on that wing, for a file letter the rook
+// of that file. Sets wing (0 king side, 1 queen side); 0 when there is none.
+int right_rook(char letter, int c, int& wing) {
+  const int home_rank = c == 0 ? 20 : 90;
+  const int king = c == 0 ? white_king_sq : black_king_sq;
+  if (king / 10 * 10 != home_rank) return 0;
+  const int rook = c == 0 ? ROOK : -ROOK;
+  const char upper = c == 0 ? letter : static_cast<char>(letter - 'a' + 'A');
+  if (upper == 'K' || upper == 'Q') {
+    wing = upper == 'K' ? 0 : 1;
+    const int step = wing == 0 ? -1 : 1;
+    for (int sq = home_rank + (wing == 0 ? 8 : 1); sq != king; sq += step)
+      if (board[sq] == rook) return sq;
+    return 0;
+  }
+  const int sq = home_rank + upper - 'A' + 1;
+  if (board[sq] != rook || sq == king) return 0;
+  wing = sq > king ? 0 : 1;
+  return sq;
+}
+
+int colour_of_letter(char c) { return c >= 'a' && c <= 'z' ? 1 : 0; }
+
+// A castling field that names files, or a right whose king or rook stands
+// off the classical squares, describes a Chess960 position.
+bool chess960_rights(const char* field, int n) {
+  for (int i = 0; i < n; i++) {
+    const char c = field[i];
+    if (c == '-') continue;
+    if (c != 'K' && c != 'Q' && c != 'k' && c != 'q') return true;
+    const int colour = colour_of_letter(c);
+    int wing = 0;
+    const int rook = right_rook(c, colour, wing);
+    if (rook == 0) continue;
+    const int king = colour == 0 ? white_king_sq : black_king_sq;
+    const int base = colour == 0 ? 20 : 90;
+    if (king != base + 5 || rook != base + (wing == 0 ? 8 : 1)) return true;
+  }
+  return false;
+}
+
+// Normal chess: K and Q (or the files of the corners, H and A) open the
+// wings of the classical squares; other files name no right of this game.
+void open_classic_rights(const char* field, int n) {
+  for (int i = 0; i < n; i++) {
+    char c = field[i];
+    if (c == 'H' || c == 'A' || c == 'h' || c == 'a') c = c == 'H' ? 'K' : c == 'A' ? 'Q' : c == 'h' ? 'k' : 'q';
+    if (c == 'K') {
+      white_castled = 0;
+      square_moves[E1] = square_moves[H1] = 0;
+    } else if (c == 'Q') {
+      white_castled = 0;
+      square_moves[E1] = square_moves[A1] = 0;
+    } else if (c == 'k') {
+      black_castled = 0;
+      square_moves[E8] = square_moves[H8] = 0;
+    } else if (c == 'q') {
+      black_castled = 0;
+      square_moves[E8] = square_moves[A8] = 0;
+    }
+  }
+}
+
+void open_chess960_rights(const char* field, int n) {
+  for (auto& colour : castle_rook) colour[0] = colour[1] = 0;
+  for (int i = 0; i < n; i++) {
+    const char c = field[i];
+    if (c == '-') continue;
+    const int colour = colour_of_letter(c);
+    int wing = 0;
+    const int rook = right_rook(c, colour, wing);
+    if (rook == 0) continue;
+    castle_rook[colour][wing] = rook;
+    square_moves[rook] = 0;
+    square_moves[colour == 0 ? white_king_sq : black_king_sq] = 0;
+    (colour == 0 ? white_castled : black_castled) = 0;
+  }
+}
+
 }  // namespace
 
 int read_fen(const char* text) {
@@ -98,24 +184,15 @@ int read_fen(const char* text) {
   white_castled = black_castled = 1;
   for (int s = 21; s <= 98; s++) square_moves[s] = 1;
   pos++;
-  for (; pos < len; pos++) {
-    char c = text[pos];
-    if (c == 'K') {
-      white_castled = 0;
-      square_moves[E1] = square_moves[H1] = 0;
-    } else if (c == 'Q') {
-      white_castled = 0;
-      square_moves[E1] = square_moves[A1] = 0;
-    } else if (c == 'k') {
-      black_castled = 0;
-      square_moves[E8] = square_moves[H8] = 0;
-    } else if (c == 'q') {
-      black_castled = 0;
-      square_moves[E8] = square_moves[A8] = 0;
-    } else if (c != '-') {
-      break;
-    }
+  const int field = pos;
+  for (; pos < len && castling_letter(text[pos]); pos++) {
   }
+  chess960 = chess960_game == CHESS960_ON ||
+             (chess960_game == CHESS960_BY_FEN && chess960_rights(text + field, pos - field));
+  if (chess960)
+    open_chess960_rights(text + field, pos - field);
+  else
+    open_classic_rights(text + field, pos - field);
 
   // En-passant field.
   ep_square = 0;
@@ -192,6 +269,66 @@ void setup_start_position() {
   white_material = black_material = START_MATERIAL;
   compute_hash_key();
   compute_men();
+}
+
+namespace {
+
+constexpr char piece_letters[] = " PNBRQK";
+
+// The right of colour c (0 White) on wing w as the castling field names it,
+// 0 when it is gone.
+char right_letter(int c, int w) {
+  const int base = c == 0 ? 20 : 90;
+  const int king = c == 0 ? white_king_sq : black_king_sq;
+  const int rook_code = c == 0 ? ROOK : -ROOK;
+  int rook = 0;
+  if (chess960) {
+    rook = castle_rook[c][w];
+  } else {
+    rook = base + (w == 0 ? 8 : 1);
+    if (king != base + 5) return 0;
+  }
+  if (rook == 0 || board[rook] != rook_code || square_moves[rook] != 0 || square_moves[king] != 0 ||
+      king / 10 * 10 != base)
+    return 0;
+  bool outermost = true;
+  for (int sq = rook + (w == 0 ? 1 : -1); sq % 10 != 0 && sq % 10 != 9; sq += w == 0 ? 1 : -1)
+    if (board[sq] == rook_code) outermost = false;
+  char letter = outermost ? (w == 0 ? 'K' : 'Q') : static_cast<char>('A' + rook % 10 - 1);
+  if (c == 1) letter = static_cast<char>(letter - 'A' + 'a');
+  return letter;
+}
+
+}  // namespace
+
+void write_fen(char* out) {
+  char* p = out;
+  for (int rank = 7; rank >= 0; rank--) {
+    int gap = 0;
+    for (int file = 1; file <= 8; file++) {
+      const int code = board[10 * (rank + 2) + file];
+      if (code == EMPTY) {
+        gap++;
+        continue;
+      }
+      if (gap > 0) *p++ = static_cast<char>('0' + gap);
+      gap = 0;
+      const char letter = piece_letters[code > 0 ? code : -code];
+      *p++ = code > 0 ? letter : static_cast<char>(letter - 'A' + 'a');
+    }
+    if (gap > 0) *p++ = static_cast<char>('0' + gap);
+    if (rank > 0) *p++ = '/';
+  }
+  *p++ = ' ';
+  *p++ = side == WHITE ? 'w' : 'b';
+  *p++ = ' ';
+  char* const rights = p;
+  for (int c = 0; c < 2; c++)
+    for (int w = 0; w < 2; w++)
+      if (char letter = right_letter(c, w)) *p++ = letter;
+  if (p == rights) *p++ = '-';
+  *p = 0;
+  std::sprintf(p, " %s %d %d", ep_square ? square_name(ep_square) : "-", fifty_clock, 1 + game_ply / 2);
 }
 
 }  // namespace zq

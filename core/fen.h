@@ -11,6 +11,12 @@ namespace zq {
 // the set-up with them.
 int read_fen(const char* text);
 
+// Writes the FEN text of the position into out (at least 100 bytes): the
+// castling field in X-FEN, a right named KQkq when its rook is the outermost
+// of its wing and by the rook's file otherwise; the fifty-move count and the
+// move number last.
+void write_fen(char* out);
+
 // The initial position with an empty record, as a new game leaves it, but
 // with the keys, the tables and the settings untouched.
 void setup_start_position();

@@ -135,6 +135,11 @@ void init_game_state() {
   white_king_sq = E1;
   black_king_sq = E8;
   white_castled = black_castled = 0;
+  chess960 = chess960_game == CHESS960_ON;
+  castle_rook[0][0] = H1;
+  castle_rook[0][1] = A1;
+  castle_rook[1][0] = H8;
+  castle_rook[1][1] = A8;
   game_ply = 0;
   fifty_clock = 0;
 

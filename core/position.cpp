@@ -22,6 +22,8 @@ __thread int white_material = START_MATERIAL;
 __thread int black_material = START_MATERIAL;
 __thread uint64_t hash_key = 0;
 __thread uint64_t men[2][7];
+__thread int chess960 = 0;
+__thread int castle_rook[2][2];
 
 __thread Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];
 __thread int move_start[MAX_PLY + 1];
@@ -37,6 +39,7 @@ int analyze_mode = 0;
 int ponder_enabled = 0;
 int force_mode = 0;
 int pondering = 0;
+int chess960_game = 0;
 
 void compute_men() {
   for (auto& colour : men)

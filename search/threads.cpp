@@ -36,6 +36,8 @@ struct RootCopy {
   int side, white_king_sq, black_king_sq, ep_square, fifty_clock, game_ply;
   int square_moves[99];
   unsigned char white_castled, black_castled;
+  int chess960;
+  int castle_rook[2][2];
   int white_pawns, black_pawns, white_pieces, black_pieces, white_material, black_material;
   uint64_t hash_key;
   uint64_t men[2][7];
@@ -104,6 +106,8 @@ void sync_root(RootCopy& r) {
   sync_bytes<Save>(r.square_moves, square_moves, sizeof square_moves);
   sync<Save>(r.white_castled, white_castled);
   sync<Save>(r.black_castled, black_castled);
+  sync<Save>(r.chess960, chess960);
+  sync_bytes<Save>(r.castle_rook, castle_rook, sizeof castle_rook);
   sync<Save>(r.white_pawns, white_pawns);
   sync<Save>(r.black_pawns, black_pawns);
   sync<Save>(r.white_pieces, white_pieces);
