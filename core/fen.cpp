@@ -259,6 +259,11 @@ void setup_start_position() {
   white_king_sq = E1;
   black_king_sq = E8;
   white_castled = black_castled = 0;
+  chess960 = chess960_game == CHESS960_ON;
+  castle_rook[0][0] = H1;
+  castle_rook[0][1] = A1;
+  castle_rook[1][0] = H8;
+  castle_rook[1][1] = A8;
   side = WHITE;
   ep_square = 0;
   fifty_clock = game_ply = ply = 0;
@@ -300,6 +305,19 @@ char right_letter(int c, int w) {
 }
 
 }  // namespace
+
+bool rights_as_in_normal_chess() {
+  if (!chess960) return true;
+  for (int c = 0; c < 2; c++)
+    for (int w = 0; w < 2; w++) {
+      const char letter = right_letter(c, w);
+      if (letter == 0) continue;
+      const int base = c == 0 ? 20 : 90;
+      if ((c == 0 ? white_king_sq : black_king_sq) != base + 5 || castle_rook[c][w] != base + (w == 0 ? 8 : 1))
+        return false;
+    }
+  return true;
+}
 
 void write_fen(char* out) {
   char* p = out;

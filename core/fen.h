@@ -17,6 +17,10 @@ int read_fen(const char* text);
 // move number last.
 void write_fen(char* out);
 
+// True unless the position castles by Chess960 rules and one of its rights
+// has its king or its rook off the squares of normal chess.
+bool rights_as_in_normal_chess();
+
 // The initial position with an empty record, as a new game leaves it, but
 // with the keys, the tables and the settings untouched.
 void setup_start_position();
