@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
+#include "core/chess960_start.h"
+#include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "moves/make_move.h"
@@ -47,6 +50,10 @@ const char* const help_text[13] = {
     " go               = computer play",
     " n                = level (1=10s, 2=20s.. 13=ply",
     "                                                 "};
+// The commands added since, listed after the table above.
+const char* const help_more[] = {
+    " nueva960 [n]     = new Chess960 game, start n (0..959) or random",
+    " o-o, o-o-o       = castle"};
 
 // The end of the run: the console's own status.
 int leave(int status) {
@@ -92,6 +99,31 @@ void change_side() {
   compute_hash_key();
 }
 
+// "NUEVA960 [n]": a new game from Chess960 start n, or a random one when
+// no number follows; false when the number is none of 0 to 959.
+bool new_chess960_game(const char* args) {
+  const char* p = args;
+  long long n = -1;
+  if (*skip_blanks(p)) {
+    n = read_count(&p);
+    if (n < 0 || n > 959 || *skip_blanks(p)) return false;
+  } else {
+    n = static_cast<long long>(std::random_device{}() % 960);
+  }
+  free_tables();
+  chess960_game = CHESS960_ON;
+  init_engine();
+  char fen[96];
+  chess960_start_fen(static_cast<int>(n), fen);
+  read_fen(fen);
+  // A game like any other: the board after each move, the counters new.
+  test_mode = 0;
+  fifty_clock = 0;
+  std::printf(" Chess960: %lld\n", n);
+  print_board();
+  return true;
+}
+
 // "AUTO": the engine plays both sides for a fixed number of half-moves.
 void auto_play() {
   force_mode = 0;
@@ -115,13 +147,17 @@ ConsoleResult console_command(char* line, LineReader reader) {
   if (!std::strcmp(line, "Q") || !std::strcmp(line, "QUIT") || !std::strcmp(line, "EXIT")) return CONSOLE_QUIT;
   if (!std::strcmp(line, "HELP") || !std::strcmp(line, "AYUDA")) {
     for (const char* l : help_text) std::printf("%s\n", l);
+    for (const char* l : help_more) std::printf("%s\n", l);
   } else if (!std::strcmp(line, "PONDER")) {
     ponder_enabled = 1;
   } else if (!std::strcmp(line, "TEST")) {
     run_test_positions();
   } else if (!std::strcmp(line, "NEW")) {
     free_tables();
+    chess960_game = CHESS960_OFF;
     init_engine();
+  } else if (!std::strncmp(line, "NUEVA960", 8) && (line[8] == 0 || is_blank(line[8]))) {
+    if (!new_chess960_game(line + 8)) std::printf(" Chess960: un numero de 0 a 959\n");
   } else if (!std::strcmp(line, "D")) {
     print_board();
   } else if (!std::strcmp(line, "R")) {

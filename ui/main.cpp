@@ -20,6 +20,7 @@
 #include "ui/knowledge_files.h"
 #include "ui/perft.h"
 #include "ui/uci_options.h"
+#include "ui/xboard.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ const char* const usage_text =
     "                     (several separated by ':' or ';')\n%s"
     "  --style NAME       playing style: classic (the default) or strong\n"
     "  --debug-budget     print the time budget chosen for every move\n"
+    "  --chess960         offer Chess960 (fischerandom) to XBoard\n"
     "Options come before the tool, or alone before the console.\n"
     "\n"
     "A bad argument or a FEN the engine cannot hold gives exit status 2.\n";
@@ -91,6 +93,13 @@ int main(int argc, char** argv) {
     if (!std::strcmp(option, "--debug-budget")) {
       // A line with the time budget of every move the protocols think on.
       debug_budget = 1;
+      argc--;
+      argv++;
+      continue;
+    }
+    if (!std::strcmp(option, "--chess960")) {
+      // XBoard is told that the engine plays fischerandom too.
+      offer_chess960 = 1;
       argc--;
       argv++;
       continue;
