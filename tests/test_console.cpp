@@ -77,7 +77,10 @@ TEST_F(Console, Help) {
                            " dos              = force\n"
                            " go               = computer play\n"
                            " n                = level (1=10s, 2=20s.. 13=ply\n" +
-                           blank + "\n";
+                           blank + "\n" +
+                           // The commands added since come after the table.
+                           " nueva960 [n]     = new Chess960 game, start n (0..959) or random\n"
+                           " o-o, o-o-o       = castle\n";
   EXPECT_EQ(reply("HELP"), help + PROMPT);
   EXPECT_EQ(reply("ayuda"), help + PROMPT);
 }
