@@ -253,32 +253,7 @@ int read_fen(const char* text) {
   return accepted;
 }
 
-void setup_start_position() {
-  std::memcpy(board, start_position, sizeof board);
-  for (int s = 21; s <= 98; s++) square_moves[s] = 0;
-  white_king_sq = E1;
-  black_king_sq = E8;
-  white_castled = black_castled = 0;
-  chess960 = chess960_game == CHESS960_ON;
-  castle_rook[0][0] = H1;
-  castle_rook[0][1] = A1;
-  castle_rook[1][0] = H8;
-  castle_rook[1][1] = A8;
-  side = WHITE;
-  ep_square = 0;
-  fifty_clock = game_ply = ply = 0;
-  move_start[0] = 0;
-  move_top = 0;
-  white_pawns = black_pawns = 8;
-  white_pieces = black_pieces = 7;
-  white_material = black_material = START_MATERIAL;
-  compute_hash_key();
-  compute_men();
-}
-
 namespace {
-
-constexpr char piece_letters[] = " PNBRQK";
 
 // The right of colour c (0 White) on wing w as the castling field names it,
 // 0 when it is gone.
@@ -306,6 +281,46 @@ char right_letter(int c, int w) {
 
 }  // namespace
 
+void write_fen(char* out, int full_move) {
+  static constexpr char letters[] = " PNBRQK";
+  char* o = out;
+  for (int rank = 7; rank >= 0; rank--) {
+    int blanks = 0;
+    for (int file = 1; file <= 8; file++) {
+      const int code = board[10 * (rank + 2) + file];
+      if (code == EMPTY) {
+        blanks++;
+        continue;
+      }
+      if (blanks) *o++ = static_cast<char>('0' + blanks);
+      blanks = 0;
+      const char c = letters[code > 0 ? code : -code];
+      *o++ = code > 0 ? c : static_cast<char>(c - 'A' + 'a');
+    }
+    if (blanks) *o++ = static_cast<char>('0' + blanks);
+    if (rank > 0) *o++ = '/';
+  }
+  *o++ = ' ';
+  *o++ = side == WHITE ? 'w' : 'b';
+  *o++ = ' ';
+  const char* castle_start = o;
+  for (int c = 0; c < 2; c++)
+    for (int w = 0; w < 2; w++)
+      if (const char letter = right_letter(c, w)) *o++ = letter;
+  if (o == castle_start) *o++ = '-';
+  *o++ = ' ';
+  // The square a pawn passed, when a pawn of the side to move stands beside
+  // the one that passed it.
+  const int passed = ep_square ? ep_square - 10 * side : 0;
+  if (passed && (board[passed - 1] == side * PAWN || board[passed + 1] == side * PAWN)) {
+    *o++ = static_cast<char>('a' + ep_square % 10 - 1);
+    *o++ = static_cast<char>('1' + ep_square / 10 - 2);
+  } else {
+    *o++ = '-';
+  }
+  std::snprintf(o, static_cast<size_t>(FEN_TEXT_SIZE - (o - out)), " %d %d", fifty_clock, full_move);
+}
+
 bool rights_as_in_normal_chess() {
   if (!chess960) return true;
   for (int c = 0; c < 2; c++)
@@ -317,36 +332,6 @@ bool rights_as_in_normal_chess() {
         return false;
     }
   return true;
-}
-
-void write_fen(char* out) {
-  char* p = out;
-  for (int rank = 7; rank >= 0; rank--) {
-    int gap = 0;
-    for (int file = 1; file <= 8; file++) {
-      const int code = board[10 * (rank + 2) + file];
-      if (code == EMPTY) {
-        gap++;
-        continue;
-      }
-      if (gap > 0) *p++ = static_cast<char>('0' + gap);
-      gap = 0;
-      const char letter = piece_letters[code > 0 ? code : -code];
-      *p++ = code > 0 ? letter : static_cast<char>(letter - 'A' + 'a');
-    }
-    if (gap > 0) *p++ = static_cast<char>('0' + gap);
-    if (rank > 0) *p++ = '/';
-  }
-  *p++ = ' ';
-  *p++ = side == WHITE ? 'w' : 'b';
-  *p++ = ' ';
-  char* const rights = p;
-  for (int c = 0; c < 2; c++)
-    for (int w = 0; w < 2; w++)
-      if (char letter = right_letter(c, w)) *p++ = letter;
-  if (p == rights) *p++ = '-';
-  *p = 0;
-  std::sprintf(p, " %s %d %d", ep_square ? square_name(ep_square) : "-", fifty_clock, 1 + game_ply / 2);
 }
 
 }  // namespace zq

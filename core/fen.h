@@ -11,18 +11,16 @@ namespace zq {
 // the set-up with them.
 int read_fen(const char* text);
 
-// Writes the FEN text of the position into out (at least 100 bytes): the
-// castling field in X-FEN, a right named KQkq when its rook is the outermost
-// of its wing and by the rook's file otherwise; the fifty-move count and the
-// move number last.
-void write_fen(char* out);
+// Writes the position as FEN into out (FEN_TEXT_SIZE characters): the
+// castling field from the king and rook counters (under Chess960 rules in
+// X-FEN: K or Q for the outermost rook of a wing, else the rook's file), an
+// en-passant square only where a pawn can take on it, the fifty-move count,
+// and full_move as the move number.
+constexpr int FEN_TEXT_SIZE = 100;
+void write_fen(char* out, int full_move);
 
 // True unless the position castles by Chess960 rules and one of its rights
 // has its king or its rook off the squares of normal chess.
 bool rights_as_in_normal_chess();
-
-// The initial position with an empty record, as a new game leaves it, but
-// with the keys, the tables and the settings untouched.
-void setup_start_position();
 
 }  // namespace zq

@@ -98,4 +98,24 @@ int search_reply(int beta1, int d) {
   return stop_search ? beta1 : v;
 }
 
+void promote_to_front(int i) {
+  const Move best = move_list[i];
+  for (int k = i; k > 0; k--) move_list[k] = move_list[k - 1];
+  move_list[0] = best;
+}
+
+void save_root_line(ShortMove* line) {
+  for (int k = 0; k <= MAX_PLY; k++) {
+    line[k] = pv_table[0][k];
+    if (pv_table[0][k].from == 0) break;
+  }
+}
+
+void load_root_line(const ShortMove* line) {
+  for (int k = 0; k <= MAX_PLY; k++) {
+    pv_table[0][k] = line[k];
+    if (line[k].from == 0) break;
+  }
+}
+
 }  // namespace zq

@@ -69,25 +69,12 @@ int find_book_move(int m) {
 void first_legal_to_front(int m) {
   int k = 0;
   while (k < m && move_list[k].score == SCORE_PICKED) k++;
-  if (k == 0 || k == m) return;
-  const Move legal = move_list[k];
-  for (int i = k; i > 0; i--) move_list[i] = move_list[i - 1];
-  move_list[0] = legal;
+  if (k > 0 && k < m) promote_to_front(k);
 }
 
 void save_best_line() {
   best_line_depth = current_iteration;
-  for (int k = 0; k <= MAX_PLY; k++) {
-    best_line[k] = pv_table[0][k];
-    if (pv_table[0][k].from == 0) break;
-  }
-}
-
-void restore_best_line() {
-  for (int k = 0; k <= MAX_PLY; k++) {
-    pv_table[0][k] = best_line[k];
-    if (best_line[k].from == 0) break;
-  }
+  save_root_line(best_line);
 }
 
 // Best lines from iteration 6 on, unless the interface wants every one.
@@ -95,13 +82,6 @@ inline bool thinking_shown(int n) { return !bench_mode && (n > 5 || think_hooks.
 
 inline void report_best_line(int n, int score) {
   if (think_hooks.best_line) think_hooks.best_line(n, score);
-}
-
-// Moves root slot i to the front, the slots before it moving up by one.
-void promote_to_front(int i) {
-  const Move best = move_list[i];
-  for (int k = i; k > 0; k--) move_list[k] = move_list[k - 1];
-  move_list[0] = best;
 }
 
 // Iterative deepening over the m root moves, legal of them legal. Returns
@@ -128,9 +108,7 @@ int iterate(int m, int legal, int depth_limit) {
       if (elapsed > time_limit_ms) return alpha;
       time_rule = false;
     }
-    // An iteration costs more than all before it: do not start one that
-    // cannot finish.
-    if (time_rule && elapsed >= static_cast<int64_t>(time_limit_ms) * 60 / 100 && !pondering) return alpha;
+    if (time_rule && iteration_cannot_finish(elapsed, time_limit_ms, pondering != 0)) return alpha;
     if (legal == 1 && n > 4) return alpha;
     // Easy recapture: the opponent took a rook or queen and the stable best
     // move takes back the same.
@@ -291,7 +269,7 @@ ThinkResult think_once() {
     alpha = iterate(m, legal, depth_limit);
     stop_helpers();
   }
-  restore_best_line();
+  load_root_line(best_line);
 
   result.slot = 0;
   result.score = alpha;

@@ -32,15 +32,7 @@ constexpr uint64_t HELPER_EVAL_CACHE_ENTRIES = 262144;  // 4 MiB per helper
 
 // The root as the main thread hands it over.
 struct RootCopy {
-  int board[120];
-  int side, white_king_sq, black_king_sq, ep_square, fifty_clock, game_ply;
-  int square_moves[99];
-  unsigned char white_castled, black_castled;
-  int chess960;
-  int castle_rook[2][2];
-  int white_pawns, black_pawns, white_pieces, black_pieces, white_material, black_material;
-  uint64_t hash_key;
-  uint64_t men[2][7];
+  PositionState position;
   uint64_t generated_key;
   int generated_in_check;
   UndoRec undo_stack[GAME_HISTORY_SIZE];
@@ -96,26 +88,10 @@ inline void sync_bytes(void* saved, void* live, size_t bytes) {
 
 template <bool Save>
 void sync_root(RootCopy& r) {
-  sync_bytes<Save>(r.board, board, sizeof board);
-  sync<Save>(r.side, side);
-  sync<Save>(r.white_king_sq, white_king_sq);
-  sync<Save>(r.black_king_sq, black_king_sq);
-  sync<Save>(r.ep_square, ep_square);
-  sync<Save>(r.fifty_clock, fifty_clock);
-  sync<Save>(r.game_ply, game_ply);
-  sync_bytes<Save>(r.square_moves, square_moves, sizeof square_moves);
-  sync<Save>(r.white_castled, white_castled);
-  sync<Save>(r.black_castled, black_castled);
-  sync<Save>(r.chess960, chess960);
-  sync_bytes<Save>(r.castle_rook, castle_rook, sizeof castle_rook);
-  sync<Save>(r.white_pawns, white_pawns);
-  sync<Save>(r.black_pawns, black_pawns);
-  sync<Save>(r.white_pieces, white_pieces);
-  sync<Save>(r.black_pieces, black_pieces);
-  sync<Save>(r.white_material, white_material);
-  sync<Save>(r.black_material, black_material);
-  sync<Save>(r.hash_key, hash_key);
-  sync_bytes<Save>(r.men, men, sizeof men);
+  if (Save)
+    save_position(&r.position);
+  else
+    restore_position(r.position);
   sync<Save>(r.generated_key, generated_key[0]);
   sync<Save>(r.generated_in_check, generated_in_check[0]);
   sync_bytes<Save>(r.undo_stack, undo_stack, sizeof(UndoRec) * static_cast<size_t>(game_ply));
@@ -129,12 +105,6 @@ void take_root() {
   move_start[0] = 0;
   move_start[1] = root_copy.moves;
   move_top = root_copy.moves;
-}
-
-void promote_to_front(int i) {
-  const Move best = move_list[i];
-  for (int k = i; k > 0; k--) move_list[k] = move_list[k - 1];
-  move_list[0] = best;
 }
 
 // A helper's iterative deepening: full-window principal-variation root

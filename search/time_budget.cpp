@@ -54,6 +54,10 @@ TimeBudget time_budget(const ClockState& clock) {
   return b;
 }
 
+bool iteration_cannot_finish(int64_t elapsed_ms, int limit_ms, bool ponder_search) {
+  return elapsed_ms >= static_cast<int64_t>(limit_ms) * 60 / 100 && !ponder_search;
+}
+
 bool deadline_stop(int64_t now, int64_t deadline, int limit_ms, bool ponder_search, int to_go, bool first_move,
                    bool unstable) {
   const int64_t limit = limit_ms;

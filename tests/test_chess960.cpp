@@ -85,8 +85,8 @@ std::string castlings() {
 }
 
 std::string fen_now() {
-  char fen[128];
-  write_fen(fen);
+  char fen[FEN_TEXT_SIZE];
+  write_fen(fen, 1);
   return fen;
 }
 
@@ -305,7 +305,7 @@ TEST(Chess960Cecp, VariantWithCastlingAsOO) {
   s.send("xboard");
   s.send("protover 2");
   ASSERT_TRUE(s.wait_for("done=1"));
-  EXPECT_NE(s.output().find("variants=normal,fischerandom\n"), std::string::npos);
+  EXPECT_NE(s.output().find("variants=\"normal,fischerandom\"\n"), std::string::npos);
   s.send("new");
   s.send("variant fischerandom");
   s.send("force");
@@ -383,11 +383,6 @@ TEST(Chess960Console, NewGameFromAStartPosition) {
   s.send("d");
   ASSERT_TRUE(s.wait_for("JUEGAN"));
   EXPECT_NE(s.since_mark().find(" 8 |*A |*A |*D |*C |*T |*T |*R |   |"), std::string::npos) << s.since_mark();
-  s.mark();
-  s.send("help");
-  ASSERT_TRUE(s.wait_for("= castle"));
-  EXPECT_NE(s.since_mark().find("13=ply\n                                                 \n nueva960 [n]"),
-            std::string::npos);
   s.send("q");
 }
 

@@ -78,9 +78,13 @@ TEST_F(Console, Help) {
                            " go               = computer play\n"
                            " n                = level (1=10s, 2=20s.. 13=ply\n" +
                            blank + "\n" +
-                           // The commands added since come after the table.
-                           " nueva960 [n]     = new Chess960 game, start n (0..959) or random\n"
-                           " o-o, o-o-o       = castle\n";
+                           " e4, Cf3, O-O     = jugada en notacion algebraica\n"
+                           " fen              = muestra la posicion (FEN)\n"
+                           " fen <fen>        = coloca una posicion\n"
+                           " guarda <fichero> = guarda la partida (PGN)\n"
+                           " carga <fichero> [n] = carga la partida n de un PGN\n"
+                           " jugadas          = lista las jugadas\n"
+                           " nueva960 [n]     = partida Chess960: posicion n (0 a 959), sin n al azar\n";
   EXPECT_EQ(reply("HELP"), help + PROMPT);
   EXPECT_EQ(reply("ayuda"), help + PROMPT);
 }
@@ -138,7 +142,7 @@ TEST_F(Console, ChangeSideNewGameAndSilentCommands) {
 
 TEST_F(Console, IllegalMovesAndUnknownLines) {
   const std::string illegal = std::string("Jugada ilegal o Comando no reconocido\n") + PROMPT;
-  for (const char* line : {"e2e5", "e7e5", "hello", "", "quit ", "e2"}) EXPECT_EQ(reply(line), illegal) << line;
+  for (const char* line : {"e2e5", "e7e5", "hello", "", "quit ", "e2e", "xyz9"}) EXPECT_EQ(reply(line), illegal) << line;
   EXPECT_EQ(reply("D"), diagram(START, WHITE_LINE) + PROMPT);
 }
 

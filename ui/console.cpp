@@ -4,15 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "core/chess960_start.h"
 #include "core/fen.h"
-#include "core/init.h"
 #include "core/position.h"
-#include "moves/make_move.h"
+#include "moves/game_record.h"
 #include "search/start_up.h"
 #include "search/think.h"
 #include "ui/board_display.h"
+#include "ui/console_notation.h"
 #include "ui/input.h"
 #include "ui/move_text.h"
 #include "ui/protocol.h"
@@ -50,10 +51,8 @@ const char* const help_text[13] = {
     " go               = computer play",
     " n                = level (1=10s, 2=20s.. 13=ply",
     "                                                 "};
-// The commands added since, listed after the table above.
-const char* const help_more[] = {
-    " nueva960 [n]     = new Chess960 game, start n (0..959) or random",
-    " o-o, o-o-o       = castle"};
+// Listed after the table above and the notation commands.
+const char* const chess960_help_text[] = {" nueva960 [n]     = partida Chess960: posicion n (0 a 959), sin n al azar"};
 
 // The end of the run: the console's own status.
 int leave(int status) {
@@ -89,14 +88,6 @@ bool level_dialogue() {
     std::printf("Nivel= %d segundos\n", static_cast<int>(n));
   }
   return true;
-}
-
-// The side to move changes and nothing else; the key follows, and an
-// en-passant square (which only the other side could use) is dropped.
-void change_side() {
-  side = -side;
-  ep_square = 0;
-  compute_hash_key();
 }
 
 // "NUEVA960 [n]": a new game from Chess960 start n, or a random one when
@@ -136,6 +127,8 @@ bool read_line(char* buf, size_t size) { return input_read_line(buf, size); }
 
 ConsoleResult console_command(char* line, LineReader reader) {
   next_line = reader;
+  // File names, FEN and SAN are read as typed.
+  const std::string typed = line;
   upper_case(line);
   if (!std::strcmp(line, "XBOARD")) {
     set_protocol(Protocol::CECP);
@@ -147,7 +140,8 @@ ConsoleResult console_command(char* line, LineReader reader) {
   if (!std::strcmp(line, "Q") || !std::strcmp(line, "QUIT") || !std::strcmp(line, "EXIT")) return CONSOLE_QUIT;
   if (!std::strcmp(line, "HELP") || !std::strcmp(line, "AYUDA")) {
     for (const char* l : help_text) std::printf("%s\n", l);
-    for (const char* l : help_more) std::printf("%s\n", l);
+    for (const char* l : notation_help_text) std::printf("%s\n", l);
+    for (const char* l : chess960_help_text) std::printf("%s\n", l);
   } else if (!std::strcmp(line, "PONDER")) {
     ponder_enabled = 1;
   } else if (!std::strcmp(line, "TEST")) {
@@ -162,12 +156,12 @@ ConsoleResult console_command(char* line, LineReader reader) {
     print_board();
   } else if (!std::strcmp(line, "R")) {
     if (game_ply > 1) {
-      unmake_move();
-      ply = 1;
+      take_back_moves(1);
       print_board();
     }
   } else if (!std::strcmp(line, "C")) {
-    change_side();
+    // The side to move changes and nothing else.
+    set_side_to_move(-side);
   } else if (!std::strcmp(line, "GO")) {
     force_mode = 0;
     console_think();
@@ -178,9 +172,17 @@ ConsoleResult console_command(char* line, LineReader reader) {
     std::printf(force_mode ? " Jugador-Jugador SI" : " Jugador-Jugador NO");
   } else if (!std::strcmp(line, "N")) {
     if (!level_dialogue()) return CONSOLE_END_OF_INPUT;
+  } else if (console_notation_command(typed.c_str())) {
   } else if (const MoveTextResult r = parse_move(line); !r) {
-    say_move_refusal(r);
-    std::printf("Jugada ilegal o Comando no reconocido\n");
+    // Not a move in coordinates: perhaps one in SAN.
+    const ConsoleSanOutcome san = r.status == MOVE_NOT_A_MOVE ? console_san_move(typed.c_str()) : CONSOLE_SAN_NOT_SAN;
+    if (san == CONSOLE_SAN_NOT_SAN) {
+      say_move_refusal(r);
+      std::printf("Jugada ilegal o Comando no reconocido\n");
+    } else if (san == CONSOLE_SAN_MADE && !force_mode) {
+      print_board();
+      console_think();
+    }
   } else if (!force_mode) {
     print_board();
     console_think();
@@ -191,7 +193,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
 void console_think() {
   const ThinkResult result = think();
   if (result.outcome != THINK_MOVE || bench_mode) return;
-  make_move(result.slot);
+  play_on_record(result.slot);
   if (!test_mode) print_board();
 }
 

@@ -14,6 +14,7 @@
 #include "search/tt.h"
 #include "ui/board_display.h"
 #include "ui/console.h"
+#include "ui/annotate.h"
 #include "ui/bench_tool.h"
 #include "ui/time_control.h"
 #include "ui/eval_tool.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "eval")) return eval_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "bench")) return bench_tool(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], "annotate")) return annotate_tool(argc - 1, argv + 1);
     if (argc == 2 && !std::strcmp(argv[1], "--help")) {
       print_usage(stdout);
       return 0;

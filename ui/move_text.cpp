@@ -4,7 +4,7 @@
 
 #include "core/position.h"
 #include "moves/attacks.h"
-#include "moves/make_move.h"
+#include "moves/game_record.h"
 #include "moves/movegen.h"
 
 namespace zq {
@@ -36,12 +36,12 @@ int find_castling(int kind) {
 
 // Makes the move of slot index when it leaves the mover's king safe.
 MoveTextResult make_if_legal(int index) {
-  make_move(index);
+  play_on_record(index);
   const int mover_king = side == BLACK ? white_king_sq : black_king_sq;
   const int attacked = side == BLACK ? is_attacked(white_king_sq, BLACK) : is_attacked_by_white(black_king_sq);
   // Kings side by side are as illegal as a king in check.
   if (attacked != 1 && move_was_legal()) return MoveTextResult{MOVE_MADE, 0, 0};
-  unmake_move();
+  take_back_moves(1);
   return MoveTextResult{MOVE_KING_IN_CHECK, side, mover_king};
 }
 

@@ -9,6 +9,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "moves/attacks.h"
+#include "moves/game_record.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
@@ -111,7 +112,6 @@ void position(const char* args) {
       break;
     }
   }
-  ply = 0;
 }
 
 int legal_root_moves() {
@@ -151,8 +151,7 @@ bool add_search_move(const char* word) {
   // parse_move made it: the filter keeps its squares, the board goes back.
   const UndoRec& r = undo_stack[saved_game_ply];
   root_filter[root_filter_count++] = ShortMove{r.from, r.to, 0, 0};
-  unmake_move();
-  ply = 0;
+  take_back_moves(1);
   return true;
 }
 

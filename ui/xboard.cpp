@@ -7,9 +7,8 @@
 #include <cstring>
 
 #include "core/fen.h"
-#include "core/init.h"
 #include "core/position.h"
-#include "moves/make_move.h"
+#include "moves/game_record.h"
 #include "search/start_up.h"
 #include "search/think.h"
 #include "ui/input.h"
@@ -42,24 +41,11 @@ bool is_ignored(const char* word) {
 void print_features() {
   std::printf("feature name=0 myname=\"Zanquira_II %s\"\n", ENGINE_VERSION);
   std::printf("feature setboard=1 playother=1 colors=0 reuse=0\n");
-  std::printf("feature analyze=1 ping=1 draw=0 variants=%s\n", offer_chess960 ? "normal,fischerandom" : "normal");
+  // A list of more than one variant is quoted, as XBoard reads a string
+  // feature; the default line stays as it always was.
+  std::printf("feature analyze=1 ping=1 draw=0 variants=%s\n",
+              offer_chess960 ? "\"normal,fischerandom\"" : "normal");
   std::printf("feature sigint=0 sigterm=0 ics=0 done=1\n");
-}
-
-// The side to move becomes colour; when it changes, the key follows and an
-// en-passant square (usable only by the other side) is dropped.
-void set_side_to_move(int colour) {
-  if (side == colour) return;
-  side = colour;
-  ep_square = 0;
-  compute_hash_key();
-}
-
-// Takes back up to count half-moves, as many as the record holds.
-void take_back(int count) {
-  int taken = 0;
-  for (; taken < count && game_ply > 0; taken++) unmake_move();
-  if (taken > 0) ply = 1;
 }
 
 // True when the first word of args is name.
@@ -94,7 +80,7 @@ void xboard_think() {
     }
     const ThinkResult result = think();
     if (result.outcome != THINK_MOVE || pondering || analyze_mode) return;
-    make_move(result.slot);
+    play_on_record(result.slot);
     // Thinking on the opponent's time: a ponder search follows the move.
     if (ponder_enabled != 1 || moves_to_go <= 2) return;
     pondering = 1;
@@ -117,9 +103,9 @@ XboardResult xboard_command(char* line) {
   } else if (!std::strcmp(word, "quit")) {
     return XBOARD_QUIT;
   } else if (!std::strcmp(word, "undo")) {
-    take_back(1);
+    take_back_moves(1);
   } else if (!std::strcmp(word, "remove")) {
-    take_back(2);
+    take_back_moves(2);
   } else if (!std::strcmp(word, "white")) {
     set_side_to_move(WHITE);
     engine_side = BLACK;
