@@ -82,8 +82,8 @@ class Uci:
 
 
 class Arbiter(Uci):
-    def __init__(self):
-        Uci.__init__(self, ARBITER, [], True)
+    def __init__(self, chess960):
+        Uci.__init__(self, ARBITER, [], chess960)
 
     def state(self, fen, moves):
         """Legal moves, FEN, in check, of the position after moves."""
@@ -194,7 +194,7 @@ def main():
     chess960 = not a.normal
     opts = lambda l: [tuple(o.split('=', 1)) for o in l]
     rng = random.Random(a.seed)
-    arbiter = Arbiter()
+    arbiter = Arbiter(chess960)
     out = open(a.pgn, 'a')
     score = [0.0, 0]
     faults = 0
