@@ -7,7 +7,8 @@ fifty-move rule, bare material, a move limit, a time loss, an illegal move
 or a crash. Castlings are counted by wing and colour.
 
 usage: chess960_match.py --engine CMD --opponent CMD [--opponent-option NAME=VALUE ...]
-         [--games N] [--base S] [--inc S] [--normal] [--seed S] [--first N] PGN
+         [--games N] [--base S] [--inc S] [--normal] [--seed S] [--first N]
+         [--opponent-go "nodes N"] PGN
 CMD is split on blanks (e.g. "taskset -c 13 build/release/zanquira").
 """
 import argparse
@@ -132,7 +133,7 @@ def bare(fen):
     return not men or (len(men) == 1 and men[0] in 'NBnb')
 
 
-def play(engines, names, arbiter, start, chess960, base, inc, max_plies):
+def play(engines, names, arbiter, start, chess960, base, inc, max_plies, opponent_go=None):
     """One game; engines[0] has White. Returns (result, reason, moves, castlings, fault)."""
     for e in engines:
         e.send('ucinewgame')
@@ -157,13 +158,18 @@ def play(engines, names, arbiter, start, chess960, base, inc, max_plies):
             return '1/2-1/2', 'move limit', moves, castles, None
         e = engines[turn]
         e.send('position fen %s%s' % (start, ' moves ' + ' '.join(moves) if moves else ''))
-        e.send('go wtime %d btime %d winc %d binc %d' % (clock[0] * 1000, clock[1] * 1000, inc * 1000, inc * 1000))
+        fixed = opponent_go and names[turn] == 'opponent'
+        if fixed:
+            e.send('go ' + opponent_go)
+        else:
+            e.send('go wtime %d btime %d winc %d binc %d' % (clock[0] * 1000, clock[1] * 1000, inc * 1000, inc * 1000))
         t0 = time.monotonic()
         try:
             move = e.read_until('bestmove')[-1].split()[1]
         except (EOFError, IndexError, BrokenPipeError):
             return '0-1' if turn == 0 else '1-0', 'crash', moves, castles, 'crash of %s' % names[turn]
-        clock[turn] -= time.monotonic() - t0
+        if not fixed:
+            clock[turn] -= time.monotonic() - t0
         if clock[turn] < 0:
             return '0-1' if turn == 0 else '1-0', 'time', moves, castles, 'time loss of %s' % names[turn]
         clock[turn] += inc
@@ -189,6 +195,7 @@ def main():
     ap.add_argument('--seed', type=int, default=1)
     ap.add_argument('--first', type=int, default=0, help='index of the first game (colours alternate by it)')
     ap.add_argument('--max-plies', type=int, default=400)
+    ap.add_argument('--opponent-go', help='the opponent searches "go OPPONENT_GO" (e.g. "nodes 20000") off the clock')
     ap.add_argument('pgn')
     a = ap.parse_args()
     chess960 = not a.normal
@@ -204,7 +211,8 @@ def main():
         zq = Uci(a.engine, opts(a.engine_option), chess960)
         sf = Uci(a.opponent, opts(a.opponent_option), chess960)
         engines, names = ([zq, sf], ['zanquira', 'opponent']) if g % 2 == 0 else ([sf, zq], ['opponent', 'zanquira'])
-        result, reason, moves, castles, fault = play(engines, names, arbiter, start, chess960, a.base, a.inc, a.max_plies)
+        result, reason, moves, castles, fault = play(engines, names, arbiter, start, chess960, a.base, a.inc, a.max_plies,
+                                                    a.opponent_go)
         zq.close()
         sf.close()
         points = {'1-0': 1.0, '0-1': 0.0, '1/2-1/2': 0.5}[result]
