@@ -18,6 +18,7 @@
 #include "ui/move_text.h"
 #include "ui/protocol.h"
 #include "ui/refusals.h"
+#include "ui/search_limits.h"
 #include "ui/test_positions.h"
 #include "ui/time_control.h"
 #include "ui/uci.h"
@@ -101,9 +102,8 @@ bool new_chess960_game(const char* args) {
   } else {
     n = static_cast<long long>(std::random_device{}() % 960);
   }
-  free_tables();
   chess960_game = CHESS960_ON;
-  init_engine();
+  new_game();
   char fen[96];
   chess960_start_fen(static_cast<int>(n), fen);
   read_fen(fen);
@@ -147,9 +147,8 @@ ConsoleResult console_command(char* line, LineReader reader) {
   } else if (!std::strcmp(line, "TEST")) {
     run_test_positions();
   } else if (!std::strcmp(line, "NEW")) {
-    free_tables();
     chess960_game = CHESS960_OFF;
-    init_engine();
+    new_game();
   } else if (!std::strncmp(line, "NUEVA960", 8) && (line[8] == 0 || is_blank(line[8]))) {
     if (!new_chess960_game(line + 8)) std::printf(" Chess960: un numero de 0 a 959\n");
   } else if (!std::strcmp(line, "D")) {
@@ -191,7 +190,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
 }
 
 void console_think() {
-  const ThinkResult result = think();
+  const ThinkResult result = think(settings_limits(current_settings()));
   if (result.outcome != THINK_MOVE || bench_mode) return;
   play_on_record(result.slot);
   if (!test_mode) print_board();
