@@ -62,6 +62,91 @@ void validate_ep_square() {
   if (!ok) ep_square = 0;
 }
 
+bool castling_letter(char c) {
+  return c == '-' || c == 'K' || c == 'Q' || c == 'k' || c == 'q' || (c >= 'A' && c <= 'H') ||
+         (c >= 'a' && c <= 'h');
+}
+
+// The rook a right of colour c (0 White, 1 Black) names: for K and Q the
+// outermost rook of its own rank on that wing, for a file letter the rook
+// of that file. Sets wing (0 king side, 1 queen side); 0 when there is none.
+int right_rook(char letter, int c, int& wing) {
+  const int home_rank = c == 0 ? 20 : 90;
+  const int king = c == 0 ? white_king_sq : black_king_sq;
+  if (king / 10 * 10 != home_rank) return 0;
+  const int rook = c == 0 ? ROOK : -ROOK;
+  const char upper = c == 0 ? letter : static_cast<char>(letter - 'a' + 'A');
+  if (upper == 'K' || upper == 'Q') {
+    wing = upper == 'K' ? 0 : 1;
+    const int step = wing == 0 ? -1 : 1;
+    for (int sq = home_rank + (wing == 0 ? 8 : 1); sq != king; sq += step)
+      if (board[sq] == rook) return sq;
+    return 0;
+  }
+  const int sq = home_rank + upper - 'A' + 1;
+  if (board[sq] != rook || sq == king) return 0;
+  wing = sq > king ? 0 : 1;
+  return sq;
+}
+
+int colour_of_letter(char c) { return c >= 'a' && c <= 'z' ? 1 : 0; }
+
+// A castling field that names files, or a right whose king or rook stands
+// off the classical squares, describes a Chess960 position.
+bool chess960_rights(const char* field, int n) {
+  for (int i = 0; i < n; i++) {
+    const char c = field[i];
+    if (c == '-') continue;
+    if (c != 'K' && c != 'Q' && c != 'k' && c != 'q') return true;
+    const int colour = colour_of_letter(c);
+    int wing = 0;
+    const int rook = right_rook(c, colour, wing);
+    if (rook == 0) continue;
+    const int king = colour == 0 ? white_king_sq : black_king_sq;
+    const int base = colour == 0 ? 20 : 90;
+    if (king != base + 5 || rook != base + (wing == 0 ? 8 : 1)) return true;
+  }
+  return false;
+}
+
+// Normal chess: K and Q (or the files of the corners, H and A) open the
+// wings of the classical squares; other files name no right of this game.
+void open_classic_rights(const char* field, int n) {
+  for (int i = 0; i < n; i++) {
+    char c = field[i];
+    if (c == 'H' || c == 'A' || c == 'h' || c == 'a') c = c == 'H' ? 'K' : c == 'A' ? 'Q' : c == 'h' ? 'k' : 'q';
+    if (c == 'K') {
+      white_castled = 0;
+      square_moves[E1] = square_moves[H1] = 0;
+    } else if (c == 'Q') {
+      white_castled = 0;
+      square_moves[E1] = square_moves[A1] = 0;
+    } else if (c == 'k') {
+      black_castled = 0;
+      square_moves[E8] = square_moves[H8] = 0;
+    } else if (c == 'q') {
+      black_castled = 0;
+      square_moves[E8] = square_moves[A8] = 0;
+    }
+  }
+}
+
+void open_chess960_rights(const char* field, int n) {
+  for (auto& colour : castle_rook) colour[0] = colour[1] = 0;
+  for (int i = 0; i < n; i++) {
+    const char c = field[i];
+    if (c == '-') continue;
+    const int colour = colour_of_letter(c);
+    int wing = 0;
+    const int rook = right_rook(c, colour, wing);
+    if (rook == 0) continue;
+    castle_rook[colour][wing] = rook;
+    square_moves[rook] = 0;
+    square_moves[colour == 0 ? white_king_sq : black_king_sq] = 0;
+    (colour == 0 ? white_castled : black_castled) = 0;
+  }
+}
+
 }  // namespace
 
 int read_fen(const char* text) {
@@ -99,24 +184,15 @@ int read_fen(const char* text) {
   white_castled = black_castled = 1;
   for (int s = 21; s <= 98; s++) square_moves[s] = 1;
   pos++;
-  for (; pos < len; pos++) {
-    char c = text[pos];
-    if (c == 'K') {
-      white_castled = 0;
-      square_moves[E1] = square_moves[H1] = 0;
-    } else if (c == 'Q') {
-      white_castled = 0;
-      square_moves[E1] = square_moves[A1] = 0;
-    } else if (c == 'k') {
-      black_castled = 0;
-      square_moves[E8] = square_moves[H8] = 0;
-    } else if (c == 'q') {
-      black_castled = 0;
-      square_moves[E8] = square_moves[A8] = 0;
-    } else if (c != '-') {
-      break;
-    }
+  const int field = pos;
+  for (; pos < len && castling_letter(text[pos]); pos++) {
   }
+  chess960 = chess960_game == CHESS960_ON ||
+             (chess960_game == CHESS960_BY_FEN && chess960_rights(text + field, pos - field));
+  if (chess960)
+    open_chess960_rights(text + field, pos - field);
+  else
+    open_classic_rights(text + field, pos - field);
 
   // En-passant field.
   ep_square = 0;
@@ -177,6 +253,34 @@ int read_fen(const char* text) {
   return accepted;
 }
 
+namespace {
+
+// The right of colour c (0 White) on wing w as the castling field names it,
+// 0 when it is gone.
+char right_letter(int c, int w) {
+  const int base = c == 0 ? 20 : 90;
+  const int king = c == 0 ? white_king_sq : black_king_sq;
+  const int rook_code = c == 0 ? ROOK : -ROOK;
+  int rook = 0;
+  if (chess960) {
+    rook = castle_rook[c][w];
+  } else {
+    rook = base + (w == 0 ? 8 : 1);
+    if (king != base + 5) return 0;
+  }
+  if (rook == 0 || board[rook] != rook_code || square_moves[rook] != 0 || square_moves[king] != 0 ||
+      king / 10 * 10 != base)
+    return 0;
+  bool outermost = true;
+  for (int sq = rook + (w == 0 ? 1 : -1); sq % 10 != 0 && sq % 10 != 9; sq += w == 0 ? 1 : -1)
+    if (board[sq] == rook_code) outermost = false;
+  char letter = outermost ? (w == 0 ? 'K' : 'Q') : static_cast<char>('A' + rook % 10 - 1);
+  if (c == 1) letter = static_cast<char>(letter - 'A' + 'a');
+  return letter;
+}
+
+}  // namespace
+
 void write_fen(char* out, int full_move) {
   static constexpr char letters[] = " PNBRQK";
   char* o = out;
@@ -200,14 +304,9 @@ void write_fen(char* out, int full_move) {
   *o++ = side == WHITE ? 'w' : 'b';
   *o++ = ' ';
   const char* castle_start = o;
-  auto wing = [&](int king, int rook, int code, char c) {
-    if (board[king] == code * KING && board[rook] == code * ROOK && square_moves[king] == 0 && square_moves[rook] == 0)
-      *o++ = c;
-  };
-  wing(E1, H1, 1, 'K');
-  wing(E1, A1, 1, 'Q');
-  wing(E8, H8, -1, 'k');
-  wing(E8, A8, -1, 'q');
+  for (int c = 0; c < 2; c++)
+    for (int w = 0; w < 2; w++)
+      if (const char letter = right_letter(c, w)) *o++ = letter;
   if (o == castle_start) *o++ = '-';
   *o++ = ' ';
   // The square a pawn passed, when a pawn of the side to move stands beside
@@ -220,6 +319,19 @@ void write_fen(char* out, int full_move) {
     *o++ = '-';
   }
   std::snprintf(o, static_cast<size_t>(FEN_TEXT_SIZE - (o - out)), " %d %d", fifty_clock, full_move);
+}
+
+bool rights_as_in_normal_chess() {
+  if (!chess960) return true;
+  for (int c = 0; c < 2; c++)
+    for (int w = 0; w < 2; w++) {
+      const char letter = right_letter(c, w);
+      if (letter == 0) continue;
+      const int base = c == 0 ? 20 : 90;
+      if ((c == 0 ? white_king_sq : black_king_sq) != base + 5 || castle_rook[c][w] != base + (w == 0 ? 8 : 1))
+        return false;
+    }
+  return true;
 }
 
 }  // namespace zq

@@ -12,10 +12,15 @@ namespace zq {
 int read_fen(const char* text);
 
 // Writes the position as FEN into out (FEN_TEXT_SIZE characters): the
-// castling field from the king and rook counters, an en-passant square only
-// where a pawn can take on it, the fifty-move count, and full_move as the
-// move number.
+// castling field from the king and rook counters (under Chess960 rules in
+// X-FEN: K or Q for the outermost rook of a wing, else the rook's file), an
+// en-passant square only where a pawn can take on it, the fifty-move count,
+// and full_move as the move number.
 constexpr int FEN_TEXT_SIZE = 100;
 void write_fen(char* out, int full_move);
+
+// True unless the position castles by Chess960 rules and one of its rights
+// has its king or its rook off the squares of normal chess.
+bool rights_as_in_normal_chess();
 
 }  // namespace zq

@@ -29,6 +29,8 @@ __thread int white_material;
 __thread int black_material;
 __thread uint64_t hash_key;
 __thread uint64_t men[2][7];
+__thread int chess960 = 0;
+__thread int castle_rook[2][2];
 
 __thread Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];
 __thread int move_start[MAX_PLY + 1];
@@ -44,6 +46,7 @@ int analyze_mode = 0;
 int ponder_enabled = 0;
 int force_mode = 0;
 int pondering = 0;
+int chess960_game = 0;
 
 void save_position(PositionState* s) {
   std::memcpy(s->board, board, sizeof board);
@@ -64,6 +67,8 @@ void save_position(PositionState* s) {
   s->white_material = white_material;
   s->black_material = black_material;
   s->hash_key = hash_key;
+  s->chess960 = chess960;
+  std::memcpy(s->castle_rook, castle_rook, sizeof castle_rook);
   std::memcpy(s->men, men, sizeof men);
 }
 
@@ -86,6 +91,8 @@ void restore_position(const PositionState& s) {
   white_material = s.white_material;
   black_material = s.black_material;
   hash_key = s.hash_key;
+  chess960 = s.chess960;
+  std::memcpy(castle_rook, s.castle_rook, sizeof castle_rook);
   std::memcpy(men, s.men, sizeof men);
 }
 
@@ -95,6 +102,11 @@ void setup_start_position() {
   white_king_sq = E1;
   black_king_sq = E8;
   white_castled = black_castled = 0;
+  chess960 = chess960_game == CHESS960_ON;
+  castle_rook[0][0] = H1;
+  castle_rook[0][1] = A1;
+  castle_rook[1][0] = H8;
+  castle_rook[1][1] = A8;
   side = WHITE;
   ep_square = 0;
   fifty_clock = game_ply = ply = 0;

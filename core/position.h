@@ -118,6 +118,11 @@ extern __thread int black_pieces;          // black knights, bishops, rooks and 
 extern __thread int white_material;        // sum of material_value over White's men, king excluded
 extern __thread int black_material;        // the same for Black
 extern __thread uint64_t hash_key;         // Zobrist key of board, side and ep_square
+extern __thread int chess960;              // 1 when the position castles by Chess960 rules (castling coded king takes own rook)
+// [0 White, 1 Black][CASTLE_KING_SIDE - 1 or CASTLE_QUEEN_SIDE - 1]: square
+// of the rook that castles on that wing under Chess960 rules, 0 for none;
+// the counters of square_moves still say whether the right is alive.
+extern __thread int castle_rook[2][2];
 // [0 White, 1 Black][kind 1..6]: set of the squares (see square_bit) of that
 // colour's men of that kind; [c][0] holds all of that colour's men. Kept by
 // make and unmake, so that the generators visit the men without a board scan.
@@ -134,6 +139,8 @@ struct PositionState {
   unsigned char white_castled, black_castled;
   int white_pawns, black_pawns, white_pieces, black_pieces, white_material, black_material;
   uint64_t hash_key;
+  int chess960;
+  int castle_rook[2][2];
   uint64_t men[2][7];
 };
 // Copies the position globals into *s (the game record, undo_stack, is not
@@ -165,6 +172,15 @@ extern int analyze_mode;          // 1 while the protocol's analysis runs
 extern int ponder_enabled;        // 1 when the engine thinks on the opponent's time
 extern int force_mode;            // 1 when moves are only recorded, never answered
 extern int pondering;             // 1 while a ponder search runs
+extern int chess960_game;         // CHESS960_OFF, CHESS960_ON (every set-up castles by its rules) or CHESS960_BY_FEN
+
+// What chess960_game says of the positions set up: normal chess, Chess960,
+// or Chess960 when the FEN's castling field names files or gives a right
+// whose king or rook stands off the classical squares (the command-line
+// tools, which take any position as it is).
+constexpr int CHESS960_OFF = 0;
+constexpr int CHESS960_ON = 1;
+constexpr int CHESS960_BY_FEN = 2;
 
 constexpr int NO_TIME_LIMIT = 33554432;  // 0x2000000 ms: search to max_depth
 

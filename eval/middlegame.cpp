@@ -33,8 +33,11 @@ __attribute__((noinline)) int middlegame_pieces(EvalScratch& ev) {
   {
     const int s = king_sq<C>();
     sum += pst_mg[ci][PST_KING][s];
-    if (!castled<C>() && (square_moves[view<C>(E1)] > 0 ||
-                          (square_moves[view<C>(H1)] > 0 && square_moves[view<C>(A1)] > 0)))
+    // Chess960 starts the king elsewhere: the king that has moved without
+    // castling is the loss of the rights there.
+    if (!castled<C>() && (chess960 ? square_moves[s] > 0
+                                   : square_moves[view<C>(E1)] > 0 ||
+                                         (square_moves[view<C>(H1)] > 0 && square_moves[view<C>(A1)] > 0)))
       sum -= weights.uncastled_king;
   }
 
@@ -55,7 +58,8 @@ __attribute__((noinline)) int middlegame_pieces(EvalScratch& ev) {
     const bool attacked = hit & m & (0 - m);
     rooks<C>(ev)++;
     if (attacked) sum -= weights.rook_hit_mg;
-    if (!castled<C>()) {
+    // A Chess960 king still on its start square castles its rook free.
+    if (!castled<C>() && !(chess960 && square_moves[king_sq<C>()] == 0)) {
       const int k = view<C>(king_sq<C>()), r = view<C>(s);
       if (((k == F1 || k == G1) && (r == G1 || r == H1 || r == H2)) ||
           ((k == C1 || k == B1) && (r == A1 || r == B1 || r == A2))) {

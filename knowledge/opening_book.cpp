@@ -48,7 +48,7 @@ int slot_of(uint16_t move, int m) {
   if (promo_code > 4) return -1;
   const int promotion = promotion_kind[promo_code];
   int target = to;
-  if (board[from] == side * KING && board[to] == side * ROOK) {
+  if (board[from] == side * KING && board[to] == side * ROOK && !chess960) {
     if (from == E1 && to == H1) target = G1;
     else if (from == E1 && to == A1) target = C1;
     else if (from == E8 && to == H8) target = G8;

@@ -57,6 +57,15 @@ int tb_kind(int kind) {
 }
 
 bool castling_right() {
+  if (chess960) {
+    for (int c = 0; c < 2; c++) {
+      const int king = c == 0 ? white_king_sq : black_king_sq;
+      for (int rook : castle_rook[c])
+        if (rook != 0 && square_moves[king] == 0 && square_moves[rook] == 0 && board[rook] == (c == 0 ? ROOK : -ROOK))
+          return true;
+    }
+    return false;
+  }
   if (board[E1] == KING && square_moves[E1] == 0 &&
       ((board[H1] == ROOK && square_moves[H1] == 0) || (board[A1] == ROOK && square_moves[A1] == 0)))
     return true;

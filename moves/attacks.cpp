@@ -156,7 +156,7 @@ int move_was_legal() {
     const int moved = kind_of(board[r.to]);
     // Valid only for the position the flags were computed for: any other
     // move (the quiescence generator's, a take-back) takes the full test.
-    if (generated_key[parent] == r.hash && !generated_in_check[parent] && moved != KING && r.ep_capture == 0)
+    if (generated_key[parent] == r.hash && !generated_in_check[parent] && moved != KING && (r.ep_capture | r.castling) == 0)
       return side == WHITE ? quick_legality<WHITE>(r) : quick_legality<BLACK>(r);
   }
   // side is now the opponent of the mover; its men are the attackers. A

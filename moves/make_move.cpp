@@ -39,6 +39,54 @@ inline uint64_t take_captured(int captured, int to, uint64_t h) {
   return h ^ key_of(O * captured, to);
 }
 
+// A Chess960 castling, coded as the king (on from) taking its own rook (on
+// to). make has already moved the king's bit from from to to in the men
+// sets and taken its key off from: both are set right here, since the
+// king's and the rook's squares may be the same before and after.
+template <int C>
+uint64_t make_castling960(int from, int to, int kind, uint64_t h) {
+  constexpr int base = C == WHITE ? 20 : 90;
+  uint64_t* own = men_of<C>();
+  const int king_to = base + (kind == CASTLE_KING_SIDE ? 7 : 3);
+  const int rook_to = base + (kind == CASTLE_KING_SIDE ? 6 : 4);
+  const uint64_t moved = square_set(from) | square_set(to);
+  own[KING] ^= moved;
+  own[0] ^= moved;
+  own[KING] ^= square_set(from) ^ square_set(king_to);
+  own[ROOK] ^= square_set(to) ^ square_set(rook_to);
+  own[0] ^= square_set(from) ^ square_set(to) ^ square_set(king_to) ^ square_set(rook_to);
+  board[from] = EMPTY;
+  board[to] = EMPTY;
+  board[king_to] = C * KING;
+  board[rook_to] = C * ROOK;
+  king_sq<C>() = king_to;
+  castled<C>() = 1;
+  return h ^ key_of(C * ROOK, to) ^ key_of(C * KING, king_to) ^ key_of(C * ROOK, rook_to);
+}
+
+// The take-back of make_castling960. unmake has toggled the bits of from and
+// to in the set of the man it found on to (the king, the rook or none) and
+// in the set of all men; toggling them again undoes that.
+template <int C>
+void unmake_castling960(const UndoRec& r, int arrived) {
+  constexpr int base = C == WHITE ? 20 : 90;
+  uint64_t* own = men_of<C>();
+  const int king_to = base + (r.castling == CASTLE_KING_SIDE ? 7 : 3);
+  const int rook_to = base + (r.castling == CASTLE_KING_SIDE ? 6 : 4);
+  const uint64_t moved = square_set(r.from) | square_set(r.to);
+  own[arrived * C] ^= moved;
+  own[0] ^= moved;
+  own[KING] ^= square_set(r.from) ^ square_set(king_to);
+  own[ROOK] ^= square_set(r.to) ^ square_set(rook_to);
+  own[0] ^= square_set(r.from) ^ square_set(r.to) ^ square_set(king_to) ^ square_set(rook_to);
+  board[king_to] = EMPTY;
+  board[rook_to] = EMPTY;
+  board[r.from] = C * KING;
+  board[r.to] = C * ROOK;
+  king_sq<C>() = r.from;
+  castled<C>() = 0;
+}
+
 // The en-passant captures, promotions and castlings of make, p the man that
 // moves and h the key so far; returns the key without the side to move.
 template <int C>
@@ -48,6 +96,7 @@ __attribute__((noinline)) uint64_t make_special(const Move& m, int p, uint64_t h
   const int to = m.to;
   uint64_t* own = men_of<C>();
   uint64_t* opp = men_of<O>();
+  if (m.castling != CASTLE_NONE && chess960) return make_castling960<C>(from, to, m.castling, h);
   if (m.ep_capture > 0) {
     board[m.ep_capture] = EMPTY;
     opp[PAWN] ^= square_set(m.ep_capture);
@@ -157,6 +206,10 @@ __attribute__((noinline)) void unmake_special(const UndoRec& r, int arrived) {
   const int to = r.to;
   uint64_t* own = men_of<C>();
   uint64_t* opp = men_of<O>();
+  if (r.castling != CASTLE_NONE && chess960) {
+    unmake_castling960<C>(r, arrived);
+    return;
+  }
   board[from] = arrived;
   board[to] = EMPTY;
   if (r.ep_capture > 0 && r.captured == PAWN) {
@@ -274,7 +327,9 @@ void unmake_move() {
   // The mover is the colour of the man on the to-square. In a game that only
   // alternates this is -side; it stays right when a command changed the side
   // to move between the move and its take-back.
-  side = board[r.to] > 0 ? WHITE : BLACK;
+  // A Chess960 castling may leave to empty: its king's rank tells.
+  const int mover = board[r.to];
+  side = mover > 0 || (mover == 0 && r.from < 60) ? WHITE : BLACK;
   if (side == WHITE)
     unmake<WHITE>(r);
   else

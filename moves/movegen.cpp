@@ -1,5 +1,7 @@
 #include "moves/movegen.h"
 
+#include <algorithm>
+
 #ifdef ZQ_CHECKS
 #include <cstdio>
 #include <cstdlib>
@@ -162,8 +164,45 @@ inline void emit_castling(const OrderingKeys& k, Move*& top, int from, int to, i
   top[-1].castling = kind;
 }
 
+// Castling by Chess960 rules, coded as the king taking its own rook: the
+// king ends on the g- or c-file, the rook beside it on the f- or d-file.
+// Every square either man crosses or lands on is empty but for the two of
+// them, and no square of the king's path (its start and end too) is
+// attacked. Whether the king stands in check once the rook has left its
+// square (an enemy slider behind the rook) is the make-and-test's.
+template <int C, int Emit>
+__attribute__((noinline)) void castling960(const OrderingKeys& k, Move*& top, int king_from) {
+  constexpr int c = C == WHITE ? 0 : 1;
+  constexpr int base = C == WHITE ? 20 : 90;
+  if (square_moves[king_from] != 0 || king_from / 10 * 10 != base) return;
+  auto safe = [](int sq) { return C == WHITE ? !is_attacked(sq, BLACK) : !is_attacked_by_white(sq); };
+  for (int wing = 0; wing < 2; wing++) {
+    const int rook = castle_rook[c][wing];
+    if (rook == 0 || square_moves[rook] != 0 || board[rook] != C * ROOK) continue;
+    const int king_to = base + (wing == 0 ? 7 : 3);
+    const int rook_to = base + (wing == 0 ? 6 : 4);
+    const int low = std::min(std::min(king_from, king_to), std::min(rook, rook_to));
+    const int high = std::max(std::max(king_from, king_to), std::max(rook, rook_to));
+    bool clear = true;
+    for (int sq = low; sq <= high && clear; sq++)
+      if (sq != king_from && sq != rook && board[sq] != EMPTY) clear = false;
+    const int step = king_to >= king_from ? 1 : -1;
+    for (int sq = king_from; clear; sq += step) {
+      if (!safe(sq)) clear = false;
+      if (sq == king_to) break;
+    }
+    if (!clear) continue;
+    emit_castling<C, Emit>(k, top, king_from, rook, wing == 0 ? CASTLE_KING_SIDE : CASTLE_QUEEN_SIDE);
+    top[-1].captured = 0;
+  }
+}
+
 template <int C, int Emit>
 inline void castling(const OrderingKeys& k, Move*& top, int king_from) {
+  if (chess960) {
+    castling960<C, Emit>(k, top, king_from);
+    return;
+  }
   // The counters stand for the rights; the king and rook are also looked up,
   // since a set-up position may claim a right whose men stand elsewhere.
   constexpr int home = C == WHITE ? E1 : E8;

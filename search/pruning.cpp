@@ -309,7 +309,9 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
       else
         plain_piece = board[m.to - 9] == KING || board[m.to - 11] == KING;
     }
-    if (moved_kind != KING && cheap_capture && plain_piece) {
+    // A Chess960 castling is coded as the king taking its own rook: no
+    // exchange to weigh.
+    if (moved_kind != KING && cheap_capture && plain_piece && !m.castling) {
       unmake_move();
       const int value = see(m.from, m.to);
       make_move(index);

@@ -2,6 +2,7 @@
 // deepening with its own root move loop, the stopping rules, and the result.
 #include "search/think.h"
 
+#include "core/fen.h"
 #include "core/position.h"
 #include "core/score.h"
 #include "knowledge/opening_book.h"
@@ -214,7 +215,8 @@ ThinkResult think_once() {
   move_start[0] = 0;
   generate_moves();
   const int m = move_start[1];
-  int book = find_book_move(m);
+  // The two-move book answers the classical start only.
+  int book = chess960 ? -1 : find_book_move(m);
   int legal = mark_illegal_root_moves(m);
   if (legal == 0) {
     result.outcome = THINK_NO_LEGAL_MOVE;
@@ -224,7 +226,9 @@ ThinkResult think_once() {
   if (book >= 0 && move_list[book].score == SCORE_PICKED) book = -1;
   // The book file first, then the built-in book; OwnBook off and analysis
   // drop both.
-  const int from_file = limits.analyse ? -1 : book_slot(m);
+  // A Chess960 position is looked up only when its castling is that of
+  // normal chess: the book's keys know no other rights.
+  const int from_file = limits.analyse || !rights_as_in_normal_chess() ? -1 : book_slot(m);
   if (from_file >= 0) book = from_file;
   if (!own_book || book_for_analysis) book = -1;
   // A position in the tablebases: their best move with its exact score (an

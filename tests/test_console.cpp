@@ -83,7 +83,8 @@ TEST_F(Console, Help) {
                            " fen <fen>        = coloca una posicion\n"
                            " guarda <fichero> = guarda la partida (PGN)\n"
                            " carga <fichero> [n] = carga la partida n de un PGN\n"
-                           " jugadas          = lista las jugadas\n";
+                           " jugadas          = lista las jugadas\n"
+                           " nueva960 [n]     = partida Chess960: posicion n (0 a 959), sin n al azar\n";
   EXPECT_EQ(reply("HELP"), help + PROMPT);
   EXPECT_EQ(reply("ayuda"), help + PROMPT);
 }

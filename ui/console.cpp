@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
+#include "core/chess960_start.h"
+#include "core/fen.h"
 #include "core/position.h"
 #include "moves/game_record.h"
 #include "search/start_up.h"
@@ -49,6 +52,8 @@ const char* const help_text[13] = {
     " go               = computer play",
     " n                = level (1=10s, 2=20s.. 13=ply",
     "                                                 "};
+// Listed after the table above and the notation commands.
+const char* const chess960_help_text[] = {" nueva960 [n]     = partida Chess960: posicion n (0 a 959), sin n al azar"};
 
 // The end of the run: the console's own status.
 int leave(int status) {
@@ -86,6 +91,30 @@ bool level_dialogue() {
   return true;
 }
 
+// "NUEVA960 [n]": a new game from Chess960 start n, or a random one when
+// no number follows; false when the number is none of 0 to 959.
+bool new_chess960_game(const char* args) {
+  const char* p = args;
+  long long n = -1;
+  if (*skip_blanks(p)) {
+    n = read_count(&p);
+    if (n < 0 || n > 959 || *skip_blanks(p)) return false;
+  } else {
+    n = static_cast<long long>(std::random_device{}() % 960);
+  }
+  chess960_game = CHESS960_ON;
+  new_game();
+  char fen[96];
+  chess960_start_fen(static_cast<int>(n), fen);
+  read_fen(fen);
+  // A game like any other: the board after each move, the counters new.
+  test_mode = 0;
+  fifty_clock = 0;
+  std::printf(" Chess960: %lld\n", n);
+  print_board();
+  return true;
+}
+
 // "AUTO": the engine plays both sides for a fixed number of half-moves.
 void auto_play() {
   force_mode = 0;
@@ -112,12 +141,16 @@ ConsoleResult console_command(char* line, LineReader reader) {
   if (!std::strcmp(line, "HELP") || !std::strcmp(line, "AYUDA")) {
     for (const char* l : help_text) std::printf("%s\n", l);
     for (const char* l : notation_help_text) std::printf("%s\n", l);
+    for (const char* l : chess960_help_text) std::printf("%s\n", l);
   } else if (!std::strcmp(line, "PONDER")) {
     ponder_enabled = 1;
   } else if (!std::strcmp(line, "TEST")) {
     run_test_positions();
   } else if (!std::strcmp(line, "NEW")) {
+    chess960_game = CHESS960_OFF;
     new_game();
+  } else if (!std::strncmp(line, "NUEVA960", 8) && (line[8] == 0 || is_blank(line[8]))) {
+    if (!new_chess960_game(line + 8)) std::printf(" Chess960: un numero de 0 a 959\n");
   } else if (!std::strcmp(line, "D")) {
     print_board();
   } else if (!std::strcmp(line, "R")) {

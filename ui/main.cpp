@@ -28,6 +28,7 @@
 #include "ui/tune_tool.h"
 #include "ui/uci.h"
 #include "ui/uci_options.h"
+#include "ui/xboard.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ const char* const usage_text =
     "  --debug-budget     print the time budget chosen for every move\n"
     "  --san              thinking lines in SAN (console and CECP), CECP mate\n"
     "                     scores as 100000 + N\n"
+    "  --chess960         offer Chess960 (fischerandom) to XBoard\n"
     "Options come before the tool, or alone before the console.\n"
     "\n"
     "A bad argument or a FEN the engine cannot hold gives exit status 2.\n";
@@ -134,6 +136,13 @@ int main(int argc, char** argv) {
     if (!std::strcmp(option, "--debug-budget")) {
       // A line with the time budget of every move the protocols think on.
       debug_budget = 1;
+      argc--;
+      argv++;
+      continue;
+    }
+    if (!std::strcmp(option, "--chess960")) {
+      // XBoard is told that the engine plays fischerandom too.
+      offer_chess960 = 1;
       argc--;
       argv++;
       continue;

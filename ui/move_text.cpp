@@ -16,6 +16,35 @@ int square_of(char file, char rank) {
   return (file - 'A' + 1) + 10 * (rank - '1' + 2);
 }
 
+// CASTLE_KING_SIDE for O-O (or 0-0), CASTLE_QUEEN_SIDE for O-O-O, else
+// CASTLE_NONE; text is upper case.
+int castling_of_text(const char* text) {
+  const char o = text[0];
+  if (o != 'O' && o != '0') return CASTLE_NONE;
+  if (text[1] != '-' || text[2] != o) return CASTLE_NONE;
+  if (text[3] == 0) return CASTLE_KING_SIDE;
+  if (text[3] == '-' && text[4] == o && text[5] == 0) return CASTLE_QUEEN_SIDE;
+  return CASTLE_NONE;
+}
+
+// The generated castling of that kind, -1 for none.
+int find_castling(int kind) {
+  for (int i = move_start[ply]; i < move_start[ply + 1]; i++)
+    if (move_list[i].castling == kind) return i;
+  return -1;
+}
+
+// Makes the move of slot index when it leaves the mover's king safe.
+MoveTextResult make_if_legal(int index) {
+  play_on_record(index);
+  const int mover_king = side == BLACK ? white_king_sq : black_king_sq;
+  const int attacked = side == BLACK ? is_attacked(white_king_sq, BLACK) : is_attacked_by_white(black_king_sq);
+  // Kings side by side are as illegal as a king in check.
+  if (attacked != 1 && move_was_legal()) return MoveTextResult{MOVE_MADE, 0, 0};
+  take_back_moves(1);
+  return MoveTextResult{MOVE_KING_IN_CHECK, side, mover_king};
+}
+
 }  // namespace
 
 int record_full() { return game_ply >= GAME_RECORD_LIMIT ? 1 : 0; }
@@ -24,9 +53,17 @@ MoveTextResult parse_move(char* text) {
   const MoveTextResult not_a_move{MOVE_NOT_A_MOVE, 0, 0};
   int len = 0;
   for (char* c = text; *c; c++, len++) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-  if (len < 4) return not_a_move;
+  const int castling = castling_of_text(text);
+  if (len < 4 && castling == CASTLE_NONE) return not_a_move;
   // The record must keep room for the search line below the game.
   if (record_full()) return MoveTextResult{MOVE_RECORD_FULL, 0, 0};
+  if (castling != CASTLE_NONE) {
+    ply = 0;
+    move_start[0] = 0;
+    generate_moves();
+    const int index = find_castling(castling);
+    return index < 0 ? not_a_move : make_if_legal(index);
+  }
   const int from = square_of(text[0], text[1]);
   const int to = square_of(text[2], text[3]);
   if (from == 0 || to == 0) return not_a_move;
@@ -43,15 +80,16 @@ MoveTextResult parse_move(char* text) {
     case 'N': case 'C': kind = KNIGHT; break;
     default: break;
   }
-  const int index = find_move(from, to, kind);
+  int index = find_move(from, to, kind);
+  // Under Chess960 rules a castling is the king taking its own rook; the
+  // king's own two squares name it too when no other move has them.
+  if (index < 0 && chess960 && from == (side == WHITE ? white_king_sq : black_king_sq)) {
+    const int base = side == WHITE ? 20 : 90;
+    if (to == base + 7) index = find_castling(CASTLE_KING_SIDE);
+    if (to == base + 3) index = find_castling(CASTLE_QUEEN_SIDE);
+  }
   if (index < 0) return not_a_move;
-  play_on_record(index);
-  const int mover_king = side == BLACK ? white_king_sq : black_king_sq;
-  const int attacked = side == BLACK ? is_attacked(white_king_sq, BLACK) : is_attacked_by_white(black_king_sq);
-  // Kings side by side are as illegal as a king in check.
-  if (attacked != 1 && move_was_legal()) return MoveTextResult{MOVE_MADE, 0, 0};
-  take_back_moves(1);
-  return MoveTextResult{MOVE_KING_IN_CHECK, side, mover_king};
+  return make_if_legal(index);
 }
 
 }  // namespace zq

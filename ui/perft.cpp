@@ -60,6 +60,7 @@ int perft_tool(int argc, char** argv) {
     return refuse_argument(argument.c_str(), "a depth from 1 to 20");
   }
   init_engine();
+  chess960_game = CHESS960_BY_FEN;  // a Chess960 FEN is counted by its rules
   if (argc >= 3) {
     std::string fen;
     for (int i = 2; i < argc; i++) {

@@ -56,6 +56,18 @@ void print_san_line(int max_moves, SanLetters letters) {
 
 void print_move(int index) {
   const Move& m = move_list[index];
+  // A Chess960 castling is named by its wing, as XBoard reads it for the
+  // variant and as the console's player types it.
+  if (m.castling != CASTLE_NONE && chess960) {
+    const char* wing = m.castling == CASTLE_KING_SIDE ? "O-O" : "O-O-O";
+    if (protocol != Protocol::CONSOLE) {
+      std::printf("move %s  \n", wing);
+      std::fflush(stdout);
+    } else {
+      std::printf("%s", wing);
+    }
+    return;
+  }
   if (protocol != Protocol::CONSOLE) {
     std::printf("move %s", square_name(m.from));
     std::printf("%s", square_name(m.to));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/position.h"
 #include "core/style.h"
 #include "eval/eval_cache.h"
 #include "knowledge/opening_book.h"
@@ -59,6 +60,8 @@ const UciOption options[] = {
     check_option("OwnBook", true, [](const OptionValue& v) { own_book = static_cast<int>(v.number); }),
     string_option("BookFile", [](const OptionValue& v) { set_book_file(v.text); }),
     check_option("UCI_AnalyseMode", false, [](const OptionValue& v) { book_for_analysis = static_cast<int>(v.number); }),
+    check_option("UCI_Chess960", false,
+                 [](const OptionValue& v) { chess960_game = v.number ? CHESS960_ON : CHESS960_OFF; }),
     combo_option("Style", "classic strong", [](const OptionValue& v) {
       parse_style(v.text, &play_style);
       restyle_weights();

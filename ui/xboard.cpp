@@ -22,6 +22,8 @@
 
 namespace zq {
 
+int offer_chess960 = 0;
+
 namespace {
 
 constexpr size_t PROTOCOL_LINE = 256;  // line and word buffers; longer lines are cut, the rest dropped
@@ -41,8 +43,17 @@ bool is_ignored(const char* word) {
 void print_features() {
   std::printf("feature name=0 myname=\"Zanquira_II %s\"\n", ENGINE_VERSION);
   std::printf("feature setboard=1 playother=1 colors=0 reuse=0\n");
-  std::printf("feature analyze=1 ping=1 draw=0 variants=normal\n");
+  // A list of more than one variant is quoted, as XBoard reads a string
+  // feature; the default line stays as it always was.
+  std::printf("feature analyze=1 ping=1 draw=0 variants=%s\n",
+              offer_chess960 ? "\"normal,fischerandom\"" : "normal");
   std::printf("feature sigint=0 sigterm=0 ics=0 done=1\n");
+}
+
+// True when the first word of args is name.
+bool first_word_is(const char* args, const char* name) {
+  char w[PROTOCOL_LINE];
+  return next_word(&args, w, sizeof w) && is_word(w, name);
 }
 
 // A word that is no command: a move, or an error line.
@@ -109,7 +120,13 @@ XboardResult xboard_command(char* line) {
     force_mode = 0;
     engine_side = side == WHITE ? BLACK : WHITE;
   } else if (!std::strcmp(word, "new")) {
+    chess960_game = CHESS960_OFF;
     new_game();
+  } else if (!std::strcmp(word, "variant") && first_word_is(args, "fischerandom")) {
+    // The GUI's setboard with the start position follows; until then the
+    // classical start castles by the same rules.
+    chess960_game = CHESS960_ON;
+    chess960 = 1;
   } else if (!std::strcmp(word, "easy")) {
     ponder_enabled = 0;
   } else if (!std::strcmp(word, "hard")) {

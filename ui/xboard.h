@@ -3,6 +3,8 @@
 
 namespace zq {
 
+extern int offer_chess960;  // 1 with --chess960: the feature line offers fischerandom among the variants
+
 enum XboardResult {
   XBOARD_CONTINUE,  // read the next line
   XBOARD_QUIT       // "quit": leave with status 0
