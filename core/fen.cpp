@@ -3,6 +3,7 @@
 // by zeroing those counters and closes everything else by setting them to 1.
 #include "core/fen.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/init.h"
@@ -176,46 +177,49 @@ int read_fen(const char* text) {
   return accepted;
 }
 
-void write_fen(char* out) {
-  static const char letters[] = "kqrbnp.PNBRQK";
+void write_fen(char* out, int full_move) {
+  static constexpr char letters[] = " PNBRQK";
   char* o = out;
-  for (int rank = 8; rank >= 1; rank--) {
-    int gap = 0;
+  for (int rank = 7; rank >= 0; rank--) {
+    int blanks = 0;
     for (int file = 1; file <= 8; file++) {
-      const int code = board[10 * (rank + 1) + file];
+      const int code = board[10 * (rank + 2) + file];
       if (code == EMPTY) {
-        gap++;
+        blanks++;
         continue;
       }
-      if (gap) *o++ = static_cast<char>('0' + gap);
-      gap = 0;
-      *o++ = letters[code + 6];
+      if (blanks) *o++ = static_cast<char>('0' + blanks);
+      blanks = 0;
+      const char c = letters[code > 0 ? code : -code];
+      *o++ = code > 0 ? c : static_cast<char>(c - 'A' + 'a');
     }
-    if (gap) *o++ = static_cast<char>('0' + gap);
-    if (rank > 1) *o++ = '/';
+    if (blanks) *o++ = static_cast<char>('0' + blanks);
+    if (rank > 0) *o++ = '/';
   }
   *o++ = ' ';
   *o++ = side == WHITE ? 'w' : 'b';
   *o++ = ' ';
-  // A wing is open while its king and rook have not moved.
-  const char* start = o;
-  if (board[E1] == KING && !square_moves[E1]) {
-    if (board[H1] == ROOK && !square_moves[H1]) *o++ = 'K';
-    if (board[A1] == ROOK && !square_moves[A1]) *o++ = 'Q';
-  }
-  if (board[E8] == -KING && !square_moves[E8]) {
-    if (board[H8] == -ROOK && !square_moves[H8]) *o++ = 'k';
-    if (board[A8] == -ROOK && !square_moves[A8]) *o++ = 'q';
-  }
-  if (o == start) *o++ = '-';
+  const char* castle_start = o;
+  auto wing = [&](int king, int rook, int code, char c) {
+    if (board[king] == code * KING && board[rook] == code * ROOK && square_moves[king] == 0 && square_moves[rook] == 0)
+      *o++ = c;
+  };
+  wing(E1, H1, 1, 'K');
+  wing(E1, A1, 1, 'Q');
+  wing(E8, H8, -1, 'k');
+  wing(E8, A8, -1, 'q');
+  if (o == castle_start) *o++ = '-';
   *o++ = ' ';
-  if (ep_square) {
+  // The square a pawn passed, when a pawn of the side to move stands beside
+  // the one that passed it.
+  const int passed = ep_square ? ep_square - 10 * side : 0;
+  if (passed && (board[passed - 1] == side * PAWN || board[passed + 1] == side * PAWN)) {
     *o++ = static_cast<char>('a' + ep_square % 10 - 1);
-    *o++ = static_cast<char>('0' + ep_square / 10 - 1);
+    *o++ = static_cast<char>('1' + ep_square / 10 - 2);
   } else {
     *o++ = '-';
   }
-  std::strcpy(o, " 0 1");
+  std::snprintf(o, static_cast<size_t>(FEN_TEXT_SIZE - (o - out)), " %d %d", fifty_clock, full_move);
 }
 
 }  // namespace zq

@@ -11,8 +11,11 @@ namespace zq {
 // the set-up with them.
 int read_fen(const char* text);
 
-// Writes the position as FEN text (placement, side, castling and en-passant
-// fields, the counters as 0 and 1) into out, which holds at least 100 bytes.
-void write_fen(char* out);
+// Writes the position as FEN into out (FEN_TEXT_SIZE characters): the
+// castling field from the king and rook counters, an en-passant square only
+// where a pawn can take on it, the fifty-move count, and full_move as the
+// move number.
+constexpr int FEN_TEXT_SIZE = 100;
+void write_fen(char* out, int full_move);
 
 }  // namespace zq

@@ -2,6 +2,7 @@
 // the single-pawn endings and king and pawn against king.
 #include "core/init.h"
 #include "core/position.h"
+#include "core/ray_sets.h"
 #include "eval/endgame.h"
 #include "eval/ending_material.h"
 #include "eval/evaluate.h"
@@ -131,17 +132,12 @@ int rook_pawn_vs_rook_scorer() {
 
 namespace {
 
-const int diagonals[4] = {11, 9, -11, -9};
-
 // The bishop on b stands on from, or is the first man met on a diagonal
 // from it.
 bool bishop_sees(int from, int b) {
   if (from == b) return true;
-  for (int dir : diagonals) {
-    int t = from + dir;
-    while (board[t] == EMPTY) t += dir;
-    if (t == b) return true;
-  }
+  for (int i = 0; i < 4; i++)
+    if (nearest_square(from, ray_dirs[i]) == b) return true;
   return false;
 }
 

@@ -31,8 +31,7 @@ namespace {
 inline void check_list_room(int count) {
 #if defined(ZQ_CHECKS)
   if (count > PIECE_LIST_SIZE) {
-    std::printf("build_piece_lists: more than %d men of one colour\n", PIECE_LIST_SIZE);
-    std::fflush(stdout);
+    std::fprintf(stderr, "build_piece_lists: more than %d men of one colour\n", PIECE_LIST_SIZE);
     std::abort();
   }
 #endif
@@ -104,9 +103,8 @@ BoardSets board_sets() {
                           ((b.white_queens >> i & 1) != (code == QUEEN)) ||
                           ((b.black_queens >> i & 1) != (code == -QUEEN));
     if (mismatch) {
-      std::printf("build_piece_lists: the men sets disagree with the board on %s\n",
-                  square_name(21 + 10 * (i / 8) + i % 8));
-      std::fflush(stdout);
+      std::fprintf(stderr, "build_piece_lists: the men sets disagree with the board on %s\n",
+                   square_name(21 + 10 * (i / 8) + i % 8));
       std::abort();
     }
   }

@@ -89,7 +89,7 @@ inline int knight_outpost_bonus(int s) {
 template <int C>
 inline int knight_mobility_term(EvalScratch& ev, int s, bool attack) {
   const int b = square_bit(s);
-  const uint64_t targets = slider_rays.knight[b];
+  const uint64_t targets = ray_sets.knight[b];
   const int count = slider_rays.knight_count[b] - square_count(targets & men_of<C>()[0]);
   if (attack) {
     const uint64_t near = targets & slider_rays.zone[square_bit(king_sq<-C>())];

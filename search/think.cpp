@@ -35,6 +35,7 @@ int unstable_best_move = 0;
 int best_move_changes[MAX_ITERATIONS + 2];
 int bench_mode = 0;
 ThinkHooks think_hooks = {};
+SearchLimits search_limits;
 
 namespace {
 
@@ -45,7 +46,7 @@ int best_line_depth = 0;           // iteration of best_line
 
 // Root move slot of the book move, or -1.
 int find_book_move(int m) {
-  if (game_ply >= 2 || test_mode || analyze_mode) return -1;
+  if (game_ply >= 2 || test_mode || search_limits.analyse) return -1;
   int from = 0, to = D4;
   if (game_ply == 1) {
     const UndoRec& first = undo_stack[0];
@@ -101,18 +102,20 @@ int iterate(int m, int legal, int depth_limit) {
 
     const int64_t elapsed = now_ms() - search_start_ms;
     bool time_rule = true;
-    if (n > 8 && best_move_changes[n - 1] > 1 && !pondering) {
+    if (n > 8 && best_move_changes[n - 1] > 1 && !search_limits.ponder) {
       // The best move keeps changing: the poll may lend a second budget.
       unstable_best_move = 1;
-      if (elapsed > time_limit_ms) return alpha;
+      if (elapsed > search_limits.time_limit_ms) return alpha;
       time_rule = false;
     }
-    if (time_rule && iteration_cannot_finish(elapsed, time_limit_ms, pondering != 0)) return alpha;
+    if (time_rule && iteration_cannot_finish(elapsed, search_limits.time_limit_ms, search_limits.ponder))
+      return alpha;
     if (legal == 1 && n > 4) return alpha;
     // Easy recapture: the opponent took a rook or queen and the stable best
     // move takes back the same.
-    if (!analyze_mode && !pondering && stable && n > 10 && move_list[0].captured >= ROOK && game_ply >= 1 &&
-        undo_stack[game_ply - 1].captured == move_list[0].captured && elapsed >= time_limit_ms / 8)
+    if (!search_limits.analyse && !search_limits.ponder && stable && n > 10 && move_list[0].captured >= ROOK &&
+        game_ply >= 1 && undo_stack[game_ply - 1].captured == move_list[0].captured &&
+        elapsed >= search_limits.time_limit_ms / 8)
       return alpha;
 
     const int d = ONE_PLY * (n - 1);
@@ -187,7 +190,7 @@ int iterate(int m, int legal, int depth_limit) {
   }
 }
 
-// One search of the current position.
+// One search of the current position within search_limits.
 ThinkResult think_once() {
   ThinkResult result{};
   result.outcome = THINK_MOVE;
@@ -195,8 +198,9 @@ ThinkResult think_once() {
   stop_search = 0;
   search_start_ms = now_ms();
   ply = 0;
-  if (search_time_cap_ms > 0 && time_limit_ms > search_time_cap_ms) time_limit_ms = search_time_cap_ms;
-  deadline_ms = search_start_ms + time_limit_ms;
+  SearchLimits& limits = search_limits;
+  if (search_time_cap_ms > 0 && limits.time_limit_ms > search_time_cap_ms) limits.time_limit_ms = search_time_cap_ms;
+  deadline_ms = search_start_ms + limits.time_limit_ms;
   clear_move_memories();
   best_line[0].from = 0;
   best_line_depth = 0;
@@ -220,14 +224,14 @@ ThinkResult think_once() {
   if (book >= 0 && move_list[book].score == SCORE_PICKED) book = -1;
   // The book file first, then the built-in book; OwnBook off and analysis
   // drop both.
-  const int from_file = book_slot(m);
+  const int from_file = limits.analyse ? -1 : book_slot(m);
   if (from_file >= 0) book = from_file;
   if (!own_book || book_for_analysis) book = -1;
   // A position in the tablebases: their best move with its exact score (an
   // analysis or a ponder search searches, probing below the root).
   int tablebase_score = 0;
   const int tablebase_move =
-      book < 0 && !analyze_mode && !pondering ? tablebase_root_slot(m, &tablebase_score) : -1;
+      book < 0 && !limits.analyse && !limits.ponder ? tablebase_root_slot(m, &tablebase_score) : -1;
 
   ply = 0;
   clear_statistics();
@@ -236,7 +240,7 @@ ThinkResult think_once() {
   best_move_changes[1] = 0;
   // A depth limit below one still searches one ply: the move played must
   // have been checked.
-  int depth_limit = max_depth < 1 ? 1 : max_depth;
+  int depth_limit = limits.depth < 1 ? 1 : limits.depth;
   if (depth_limit > MAX_ITERATIONS) depth_limit = MAX_ITERATIONS;
   if (search_depth_cap > 0 && depth_limit > search_depth_cap) depth_limit = search_depth_cap;
 
@@ -282,8 +286,9 @@ ThinkResult think_once() {
 
 }  // namespace
 
-ThinkResult think() {
+ThinkResult think(const SearchLimits& limits) {
   wait_helpers();
+  search_limits = limits;
   const ThinkResult result = think_once();
   if (!bench_mode && think_hooks.final_report) think_hooks.final_report(result);
   return result;
@@ -295,12 +300,23 @@ int poll_interrupt() {
   publish_main_nodes();
   const int64_t now = now_ms();
   if (think_hooks.poll && think_hooks.poll(now < deadline_ms)) return 1;
+  const SearchLimits& limits = search_limits;
+  if (limits.nodes && total_nodes() >= limits.nodes) return 1;
+  if (limits.hard_deadline && now_ms() >= deadline_ms) return 1;
   // Read again: the input may have moved the deadline (a ponder hit).
   if (now < deadline_ms) return 0;
-  return deadline_stop(now, deadline_ms, time_limit_ms, pondering != 0, moves_to_go, first_root_move != 0,
-                       unstable_best_move != 0)
+  return deadline_stop(now, deadline_ms, limits.time_limit_ms, limits.ponder, limits.moves_to_go,
+                       first_root_move != 0, unstable_best_move != 0)
              ? 1
              : 0;
+}
+
+void ponder_hit() {
+  search_limits.ponder = false;
+  search_limits.analyse = false;
+  search_limits.time_limit_ms = search_limits.ponder_hit_ms;
+  search_start_ms = now_ms();
+  deadline_ms = search_start_ms + search_limits.time_limit_ms;
 }
 
 }  // namespace zq

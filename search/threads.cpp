@@ -24,7 +24,6 @@ namespace zq {
 
 __thread int thread_index = 0;
 int thread_count = 1;
-uint64_t node_limit_all = 0;
 
 namespace {
 
@@ -39,7 +38,7 @@ struct RootCopy {
   int moves;  // root slots
   Move move_list[MOVE_LIST_SIZE];
   int depth_limit;
-  uint64_t node_limit;  // node_limit_all of this search
+  uint64_t node_limit;  // the node limit of this search
 };
 
 struct Helper {
@@ -161,7 +160,7 @@ void helper_main(Helper* self) {
     stop_search = 0;
     clear_statistics();
     clear_move_memories();
-    hash_move = ShortMove{0, 0, 0, 0};
+    hash_move = ShortMove{0, 0, 0, 0, 0};
     helper_search(m, depth_limit);
     self->nodes.store(nodes, std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(lock);
@@ -211,7 +210,7 @@ void start_helpers(int m, int depth_limit) {
   r.moves = m;
   sync_root<true>(r);
   r.depth_limit = depth_limit;
-  r.node_limit = node_limit_all;
+  r.node_limit = search_limits.nodes;
   for (auto& h : helpers) h->nodes.store(0, std::memory_order_relaxed);
   main_nodes.store(0, std::memory_order_relaxed);
   stop_flag.store(0);

@@ -34,6 +34,15 @@ TimeBudget time_budget(const ClockState& clock);
 // finish and is not started. A ponder search starts every iteration.
 bool iteration_cannot_finish(int64_t elapsed_ms, int limit_ms, bool ponder_search);
 
+// Budgets a search may run: three for a ponder search, one with to_go
+// moves to the control four or fewer, otherwise two (the second is lent
+// only while the best move is in doubt).
+int budgets_allowed(bool ponder_search, int to_go);
+// The longest a search with budget limit_ms may run, by the rule below; a
+// fixed move time (hard_deadline) is never extended. Announced with the
+// budget, so that tools need not know the rule.
+int longest_search_ms(int limit_ms, int to_go, bool ponder_search, bool hard_deadline);
+
 // A search past its deadline (budget limit_ms): true when it must stop at
 // once. A ponder search may run three budgets; with to_go moves to the
 // control four or fewer, or while the first root move is searched and the

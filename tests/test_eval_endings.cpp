@@ -243,7 +243,8 @@ TEST_F(EvalTool, PrintsScoreAndPath) {
       {{"eval", "4k3/8/8/8/8/8/8/3QK3", "b", "-", "-"}, 0, "eval: -9900 (bare king)\n"},
       {{"eval", "8/4k3/8/4K3/4P3/8/8/8", "b", "-", "-", "0", "1"}, 0, "eval: -480 (king and pawn)\n"},
       {{"eval", "8/7p/4k3/8/4K3/8/P7/8", "w", "-", "-"}, 0, "eval: -22 (end game (pawn ending))\n"},
-      {{"eval", "4k3/8/8/8/8/8/8/8", "w", "-", "-"}, 2, "tellusererror Illegal position\n"},
+      // Refused on standard error, for a user at a shell: nothing here.
+      {{"eval", "4k3/8/8/8/8/8/8/8", "w", "-", "-"}, 2, ""},
   };
   for (const Case& c : cases) {
     std::vector<char*> argv;

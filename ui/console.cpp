@@ -3,16 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/position.h"
 #include "moves/game_record.h"
 #include "search/start_up.h"
 #include "search/think.h"
 #include "ui/board_display.h"
+#include "ui/console_notation.h"
 #include "ui/input.h"
 #include "ui/move_text.h"
 #include "ui/protocol.h"
 #include "ui/refusals.h"
+#include "ui/search_limits.h"
 #include "ui/test_positions.h"
 #include "ui/time_control.h"
 #include "ui/uci.h"
@@ -95,6 +98,8 @@ bool read_line(char* buf, size_t size) { return input_read_line(buf, size); }
 
 ConsoleResult console_command(char* line, LineReader reader) {
   next_line = reader;
+  // File names, FEN and SAN are read as typed.
+  const std::string typed = line;
   upper_case(line);
   if (!std::strcmp(line, "XBOARD")) {
     set_protocol(Protocol::CECP);
@@ -106,13 +111,13 @@ ConsoleResult console_command(char* line, LineReader reader) {
   if (!std::strcmp(line, "Q") || !std::strcmp(line, "QUIT") || !std::strcmp(line, "EXIT")) return CONSOLE_QUIT;
   if (!std::strcmp(line, "HELP") || !std::strcmp(line, "AYUDA")) {
     for (const char* l : help_text) std::printf("%s\n", l);
+    for (const char* l : notation_help_text) std::printf("%s\n", l);
   } else if (!std::strcmp(line, "PONDER")) {
     ponder_enabled = 1;
   } else if (!std::strcmp(line, "TEST")) {
     run_test_positions();
   } else if (!std::strcmp(line, "NEW")) {
-    free_tables();
-    init_engine();
+    new_game();
   } else if (!std::strcmp(line, "D")) {
     print_board();
   } else if (!std::strcmp(line, "R")) {
@@ -133,9 +138,17 @@ ConsoleResult console_command(char* line, LineReader reader) {
     std::printf(force_mode ? " Jugador-Jugador SI" : " Jugador-Jugador NO");
   } else if (!std::strcmp(line, "N")) {
     if (!level_dialogue()) return CONSOLE_END_OF_INPUT;
+  } else if (console_notation_command(typed.c_str())) {
   } else if (const MoveTextResult r = parse_move(line); !r) {
-    say_move_refusal(r);
-    std::printf("Jugada ilegal o Comando no reconocido\n");
+    // Not a move in coordinates: perhaps one in SAN.
+    const ConsoleSanOutcome san = r.status == MOVE_NOT_A_MOVE ? console_san_move(typed.c_str()) : CONSOLE_SAN_NOT_SAN;
+    if (san == CONSOLE_SAN_NOT_SAN) {
+      say_move_refusal(r);
+      std::printf("Jugada ilegal o Comando no reconocido\n");
+    } else if (san == CONSOLE_SAN_MADE && !force_mode) {
+      print_board();
+      console_think();
+    }
   } else if (!force_mode) {
     print_board();
     console_think();
@@ -144,7 +157,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
 }
 
 void console_think() {
-  const ThinkResult result = think();
+  const ThinkResult result = think(settings_limits(current_settings()));
   if (result.outcome != THINK_MOVE || bench_mode) return;
   play_on_record(result.slot);
   if (!test_mode) print_board();

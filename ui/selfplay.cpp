@@ -26,6 +26,7 @@
 #include "knowledge/opening_book.h"
 #include "search/search.h"
 #include "search/start_up.h"
+#include "search/limits.h"
 #include "search/think.h"
 #include "search/tt.h"
 
@@ -96,10 +97,10 @@ bool no_mating_material() {
 
 // Searches the position with the node budget; the move's slot is 0.
 ThinkResult search_move() {
-  max_depth = MAX_ITERATIONS;
-  time_limit_ms = NO_TIME_LIMIT;
+  SearchLimits limits;
+  limits.depth = MAX_ITERATIONS;
   line_score = 0;
-  ThinkResult r = think();
+  ThinkResult r = think(limits);
   if (!r.from_book) r.score = line_score;
   return r;
 }
@@ -168,7 +169,7 @@ bool play_game(int g, const SelfplayOptions& o, GameRecord& rec) {
       }
       const bool quiet = !mate_seen && game_ply >= DROP_PLIES && fifty_clock < 80 && quiet_position();
       char fen[128];
-      if (quiet) write_fen(fen);
+      if (quiet) write_fen(fen, 1);
       const ThinkResult r = search_move();
       if (r.outcome == THINK_NO_LEGAL_MOVE) {
         rec.result = to_move_in_check() ? (side == WHITE ? 0.0 : 1.0) : 0.5;

@@ -13,12 +13,11 @@ namespace zq {
 int level_mps = 0;
 int protocol_mps = 0;
 int protocol_increment_ms = 0;
-int own_time_cs = 0;
 int opponent_time_ms = 0;
 int debug_budget = 0;
 
 void reset_time_control() {
-  level_mps = protocol_mps = protocol_increment_ms = own_time_cs = opponent_time_ms = 0;
+  level_mps = protocol_mps = protocol_increment_ms = opponent_time_ms = 0;
 }
 
 namespace {
@@ -97,7 +96,6 @@ void protocol_time(const char* line) {
   int n = protocol_number(&p);
   if (n > MAX_CLOCK_CS) n = MAX_CLOCK_CS;
   if (n < -MAX_CLOCK_CS) n = -MAX_CLOCK_CS;
-  own_time_cs = n;
   const TimeBudget b = time_budget(
       ClockState{n * 10, opponent_time_ms, protocol_increment_ms, level_mps, protocol_mps, game_ply, engine_side});
   protocol_mps = b.control_end;

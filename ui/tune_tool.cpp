@@ -266,10 +266,6 @@ int tune_tool(int argc, char** argv) {
   std::fprintf(stderr, "tune: K %.6f, training error %.6f, validation error %.6f (%.1f min)\n", k, best,
                valid_before, minutes());
 
-  // The starting set is the file until a pass does better on the
-  // validation positions.
-  write_weights(out, changed_rows(weights, base), k, best, valid_before);
-
   // Every tuned entry, as (row, entry).
   std::vector<std::pair<int, int>> entries;
   for (int i = 0; i < weight_row_count; i++)
@@ -330,6 +326,9 @@ int tune_tool(int argc, char** argv) {
   weights = best_set;
   apply_weights();
   const double valid_after = error_of(valid, k);
+  // The file holds the set kept, also when no pass lowered the validation
+  // error (then it changes no row).
+  write_weights(out, changed_rows(weights, base), k, error_of(train, k), valid_after);
   std::fprintf(stderr, "tune: validation error %.6f before, %.6f after; weights in %s (%.1f min)\n", valid_before,
                valid_after, out.c_str(), minutes());
   return 0;
