@@ -4,6 +4,7 @@
 
 #include "core/position.h"
 #include "core/score.h"
+#include "core/style.h"
 #include "moves/attacks.h"
 #include "moves/legality.h"
 #include "moves/make_move.h"
@@ -39,6 +40,13 @@ ThinkHooks think_hooks = {};
 namespace {
 
 constexpr int WINDOW_BELOW = 40;  // an iteration's window reaches this far below the last result
+
+// The strong style's time use, kept by the main thread.
+int time_scale = 1000;                          // thousandths of the budget the search aims at now
+int iteration_score[MAX_ITERATIONS + 2];        // [iteration]: root score when it finished
+int stable_iterations = 0;                      // iterations in a row that ended on the same best move
+int last_finished = 0;                          // last iteration that finished
+ShortMove last_best_move;                       // best move of the last finished iteration
 
 ShortMove best_line[MAX_PLY + 1];  // [k]: row 0 as it stood when the best move was last confirmed
 int best_line_depth = 0;           // iteration of best_line
@@ -103,6 +111,47 @@ void promote_to_front(int i) {
   move_list[0] = best;
 }
 
+// The strong style: milliseconds after the search's start at which the poll
+// stops it. A fixed move time is spent almost whole; a clock budget is
+// scaled by how settled the search is, and an iteration may run on to
+// twice the scaled aim, never past the hard limit.
+int64_t strong_stop_ms() {
+  if (time_hard_ms <= 0 || time_limit_ms >= NO_TIME_LIMIT) return exact_stop_ms(time_limit_ms);
+  const int64_t aim = static_cast<int64_t>(time_limit_ms) * time_scale / 1000;
+  return 2 * aim < time_hard_ms ? 2 * aim : time_hard_ms;
+}
+
+// The strong style's scale from the best-move changes of iterations n and
+// n - 1 and the scores of the last two finished iterations.
+void update_time_scale(int n) {
+  const int changes = best_move_changes[n] + (n >= 2 ? best_move_changes[n - 1] / 2 : 0);
+  const int k = last_finished;
+  const int fall = k >= 2 ? iteration_score[k - 1] - iteration_score[k] : 0;
+  time_scale = strong_time_scale(changes, stable_iterations, fall);
+}
+
+// Iteration n has ended with the root score alpha: its record for the
+// strong style's time use.
+void record_iteration(int n, int alpha) {
+  const ShortMove best{move_list[0].from, move_list[0].to, 0, 0};
+  if (n >= 2 && best.from == last_best_move.from && best.to == last_best_move.to)
+    stable_iterations++;
+  else
+    stable_iterations = 0;
+  last_best_move = best;
+  iteration_score[n] = alpha;
+  last_finished = n;
+}
+
+// The strong style, before iteration n: true when the search should stop.
+// An iteration costs about as much as all before it, so one started past
+// six tenths of the aim would end well beyond it.
+bool strong_time_out(int n, int64_t elapsed) {
+  if (pondering || analyze_mode || time_hard_ms <= 0 || time_limit_ms >= NO_TIME_LIMIT || n < 2) return false;
+  update_time_scale(n - 1);
+  return elapsed * 10 >= static_cast<int64_t>(time_limit_ms) * time_scale / 1000 * 6;
+}
+
 // Iterative deepening over the m root moves, legal of them legal. Returns
 // the root alpha at the end: the score of slot 0.
 int iterate(int m, int legal, int depth_limit) {
@@ -120,20 +169,26 @@ int iterate(int m, int legal, int depth_limit) {
     if (stop_search) return alpha;
 
     const int64_t elapsed = now_ms() - search_start_ms;
-    bool time_rule = true;
-    if (n > 8 && best_move_changes[n - 1] > 1 && !pondering) {
-      // The best move keeps changing: the poll may lend a second budget.
-      unstable_best_move = 1;
-      if (elapsed > time_limit_ms) return alpha;
-      time_rule = false;
+    const bool strong = play_style == Style::strong;
+    if (strong) {
+      if (strong_time_out(n, elapsed)) return alpha;
+    } else {
+      bool time_rule = true;
+      if (n > 8 && best_move_changes[n - 1] > 1 && !pondering) {
+        // The best move keeps changing: the poll may lend a second budget.
+        unstable_best_move = 1;
+        if (elapsed > time_limit_ms) return alpha;
+        time_rule = false;
+      }
+      // An iteration costs more than all before it: do not start one that
+      // cannot finish.
+      if (time_rule && elapsed >= static_cast<int64_t>(time_limit_ms) * 60 / 100 && !pondering) return alpha;
     }
-    // An iteration costs more than all before it: do not start one that
-    // cannot finish.
-    if (time_rule && elapsed >= static_cast<int64_t>(time_limit_ms) * 60 / 100 && !pondering) return alpha;
     if (legal == 1 && n > 4) return alpha;
     // Easy recapture: the opponent took a rook or queen and the stable best
-    // move takes back the same.
-    if (!analyze_mode && !pondering && stable && n > 10 && move_list[0].captured >= ROOK && game_ply >= 1 &&
+    // move takes back the same (a fixed move time is spent whole).
+    if (!analyze_mode && !pondering && stable && n > 10 && (!strong || time_hard_ms > 0) &&
+        move_list[0].captured >= ROOK && game_ply >= 1 &&
         undo_stack[game_ply - 1].captured == move_list[0].captured && elapsed >= time_limit_ms / 8)
       return alpha;
 
@@ -194,6 +249,11 @@ int iterate(int m, int legal, int depth_limit) {
         promote_to_front(i);
         best_move_changes[n]++;
         if (n >= 4) stable = false;
+        // A new best move: the strong style's poll gives it more time at once.
+        if (play_style == Style::strong) {
+          stable_iterations = 0;
+          update_time_scale(n);
+        }
         alpha = w;
       } else {
         alpha = v;
@@ -202,6 +262,7 @@ int iterate(int m, int legal, int depth_limit) {
     }
 
     if (think_hooks.iteration_finished && !stop_search) think_hooks.iteration_finished(n, alpha);
+    record_iteration(n, alpha);
     current_iteration++;
     if (current_iteration > depth_limit) return alpha;
     unstable_best_move = 0;
@@ -218,7 +279,12 @@ ThinkResult think_once() {
   search_start_ms = now_ms();
   ply = 0;
   if (search_time_cap_ms > 0 && time_limit_ms > search_time_cap_ms) time_limit_ms = search_time_cap_ms;
+  if (search_time_cap_ms > 0 && time_hard_ms > search_time_cap_ms) time_hard_ms = search_time_cap_ms;
   deadline_ms = search_start_ms + time_limit_ms;
+  time_scale = 1000;
+  stable_iterations = 0;
+  last_finished = 0;
+  last_best_move = ShortMove{0, 0, 0, 0};
   clear_move_memories();
   best_line[0].from = 0;
   best_line_depth = 0;
@@ -317,6 +383,8 @@ int poll_interrupt() {
   publish_main_nodes();
   const int64_t now = now_ms();
   if (think_hooks.poll && think_hooks.poll(now < deadline_ms)) return 1;
+  // The strong style's own limits; a ponder search keeps the common rule.
+  if (play_style == Style::strong && !pondering) return now - search_start_ms >= strong_stop_ms() ? 1 : 0;
   // Read again: the input may have moved the deadline (a ponder hit).
   if (now < deadline_ms) return 0;
   return deadline_stop(now, deadline_ms, time_limit_ms, pondering != 0, moves_to_go, first_root_move != 0,

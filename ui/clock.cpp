@@ -15,10 +15,11 @@ int protocol_mps = 0;
 int protocol_increment_ms = 0;
 int own_time_cs = 0;
 int opponent_time_ms = 0;
+int protocol_move_time_ms = 0;
 int debug_budget = 0;
 
 void reset_time_control() {
-  level_mps = protocol_mps = protocol_increment_ms = own_time_cs = opponent_time_ms = 0;
+  level_mps = protocol_mps = protocol_increment_ms = own_time_cs = opponent_time_ms = protocol_move_time_ms = 0;
 }
 
 namespace {

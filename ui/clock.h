@@ -10,6 +10,7 @@ extern int protocol_mps;           // moves per control, raised by level_mps at 
 extern int protocol_increment_ms;  // increment of the last "level", milliseconds
 extern int own_time_cs;            // engine's clock from the last "time", centiseconds
 extern int opponent_time_ms;       // opponent's clock from the last "otim", milliseconds
+extern int protocol_move_time_ms;  // move time of the last "st" in ms; 0 after a "level"
 extern int debug_budget;           // 1 with --debug-budget: each move's budget is printed before its search
 
 // Zeroes the time-control memory (entry to the protocol loop).

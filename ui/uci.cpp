@@ -416,9 +416,14 @@ void go(const char* args) {
   node_limit_all = static_cast<uint64_t>(node_limit);
   uci_hard_deadline = 0;
   time_limit_ms = NO_TIME_LIMIT;
+  time_hard_ms = 0;
   moves_to_go = 20;
+  const bool strong = play_style == Style::strong;
   if (movetime >= 0) {
     time_limit_ms = movetime < 1 ? 1 : clamp_int(movetime);
+    // The strong style spends the move time whole: the overhead comes off it.
+    if (strong && move_overhead_ms > 0)
+      time_limit_ms = time_limit_ms - move_overhead_ms < 1 ? 1 : time_limit_ms - move_overhead_ms;
     uci_hard_deadline = 1;
   } else if (own >= 0) {
     // The budget rule of the protocol's clock, on clocks counted in whole
@@ -431,10 +436,13 @@ void go(const char* args) {
     // The overhead is time the engine never sees: off its clock first.
     long long clock = own;
     if (move_overhead_ms > 0) clock = own - move_overhead_ms < LEAST_CLOCK_MS ? LEAST_CLOCK_MS : own - move_overhead_ms;
-    const TimeBudget b = time_budget(ClockState{centiseconds_ms(clock), centiseconds_ms(opp < 0 ? own : opp),
-                                                clamp_int(inc), control, control, game_ply, side});
+    const ClockState state{centiseconds_ms(clock), centiseconds_ms(opp < 0 ? own : opp), clamp_int(inc), control,
+                           control,           game_ply,
+                           side};
+    const TimeBudget b = strong ? strong_time_budget(state) : time_budget(state);
     if (b.counts_moves) moves_to_go = b.moves_to_go;
     time_limit_ms = b.limit_ms;
+    time_hard_ms = b.hard_ms;
   }
 
   stop_requested = false;
@@ -446,7 +454,10 @@ void go(const char* args) {
   if (ponder) time_limit_ms = NO_TIME_LIMIT;
   if (debug_budget) {
     // The budget of this move: a ponder search takes it on "ponderhit".
-    std::printf("info string budget %d ms moves_to_go %d\n", ponder_budget_ms, moves_to_go);
+    if (time_hard_ms > 0)
+      std::printf("info string budget %d ms hard %d ms moves_to_go %d\n", ponder_budget_ms, time_hard_ms, moves_to_go);
+    else
+      std::printf("info string budget %d ms moves_to_go %d\n", ponder_budget_ms, moves_to_go);
     std::fflush(stdout);
   }
 

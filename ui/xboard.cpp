@@ -14,6 +14,7 @@
 #include "core/position.h"
 #include "moves/make_move.h"
 #include "search/think.h"
+#include "search/time_budget.h"
 #include "ui/clock.h"
 #include "ui/input.h"
 #include "ui/knowledge_files.h"
@@ -180,6 +181,8 @@ XboardResult xboard_command(char* line) {
     if (seconds < 0) seconds = 0;
     if (seconds > NO_TIME_LIMIT / 1000) seconds = NO_TIME_LIMIT / 1000;
     time_limit_ms = seconds * 1000;
+    time_hard_ms = 0;
+    protocol_move_time_ms = time_limit_ms;
   } else if (!std::strcmp(word, "level")) {
     protocol_level(line);
   } else if (!std::strcmp(word, "otim")) {
