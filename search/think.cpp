@@ -43,13 +43,16 @@ constexpr int WINDOW_BELOW = 40;  // an iteration's window reaches this far belo
 
 // The strong style's time use, kept by the main thread.
 int time_scale = 1000;                          // thousandths of the budget the search aims at now
-int iteration_score[MAX_ITERATIONS + 2];        // [iteration]: root score when it finished
+int latest_score = 0;                           // root score of the last finished iteration
+int previous_score = 0;                         // ... of the one before it
+int finished_iterations = 0;                    // iterations finished in this think
 int stable_iterations = 0;                      // iterations in a row that ended on the same best move
-int last_finished = 0;                          // last iteration that finished
 ShortMove last_best_move;                       // best move of the last finished iteration
 
+ThreadLine adopted;                // a helper's line the main thread takes
 ShortMove best_line[MAX_PLY + 1];  // [k]: row 0 as it stood when the best move was last confirmed
 int best_line_depth = 0;           // iteration of best_line
+int best_line_score = 0;           // root score of best_line
 
 // Root move slot of the book move, or -1.
 int find_book_move(int m) {
@@ -90,6 +93,30 @@ void save_best_line() {
   }
 }
 
+// A helper's finished iteration as the main thread's best line: its move
+// to the front of the root moves, its line and score. Returns false when
+// its move is not among the root moves (it always is: the helpers search
+// copies of them).
+bool take_line(const ThreadLine& t) {
+  const int m = move_start[1];
+  int slot = -1;
+  for (int i = 0; i < m; i++)
+    if (move_list[i].from == t.from && move_list[i].to == t.to && move_list[i].promotion == t.promotion &&
+        move_list[i].score != SCORE_PICKED)
+      slot = i;
+  if (slot < 0) return false;
+  const Move chosen = move_list[slot];
+  for (int k = slot; k > 0; k--) move_list[k] = move_list[k - 1];
+  move_list[0] = chosen;
+  best_line_depth = t.depth;
+  best_line_score = t.score;
+  for (int k = 0; k <= MAX_PLY; k++) {
+    best_line[k] = t.line[k];
+    if (t.line[k].from == 0) break;
+  }
+  return true;
+}
+
 void restore_best_line() {
   for (int k = 0; k <= MAX_PLY; k++) {
     pv_table[0][k] = best_line[k];
@@ -125,8 +152,7 @@ int64_t strong_stop_ms() {
 // n - 1 and the scores of the last two finished iterations.
 void update_time_scale(int n) {
   const int changes = best_move_changes[n] + (n >= 2 ? best_move_changes[n - 1] / 2 : 0);
-  const int k = last_finished;
-  const int fall = k >= 2 ? iteration_score[k - 1] - iteration_score[k] : 0;
+  const int fall = finished_iterations >= 2 ? previous_score - latest_score : 0;
   time_scale = strong_time_scale(changes, stable_iterations, fall);
 }
 
@@ -139,8 +165,9 @@ void record_iteration(int n, int alpha) {
   else
     stable_iterations = 0;
   last_best_move = best;
-  iteration_score[n] = alpha;
-  last_finished = n;
+  previous_score = latest_score;
+  latest_score = alpha;
+  finished_iterations++;
 }
 
 // The strong style, before iteration n: true when the search should stop.
@@ -167,6 +194,7 @@ int iterate(int m, int legal, int depth_limit) {
       beta = A < INFINITE_SCORE ? A : INFINITE_SCORE;
     }
     if (stop_search) return alpha;
+    note_main_iteration(n);
 
     const int64_t elapsed = now_ms() - search_start_ms;
     const bool strong = play_style == Style::strong;
@@ -231,6 +259,7 @@ int iterate(int m, int legal, int depth_limit) {
         }
         update_pv(0);
         save_best_line();
+        best_line_score = alpha;
         if (thinking_shown(n)) report_best_line(n, alpha);
         if (alpha > MATE_BOUND) return alpha;
         continue;
@@ -245,6 +274,7 @@ int iterate(int m, int legal, int depth_limit) {
         beta = w + 1;
         update_pv(i);
         save_best_line();
+        best_line_score = w;
         if (thinking_shown(n)) report_best_line(n, w);
         promote_to_front(i);
         best_move_changes[n]++;
@@ -267,6 +297,27 @@ int iterate(int m, int legal, int depth_limit) {
     if (current_iteration > depth_limit) return alpha;
     unstable_best_move = 0;
     best_move_changes[current_iteration] = 0;
+    if (helpers_finished_depth() > n) {
+      // A helper finished a deeper iteration, searched on the same root
+      // moves with the same table: the threads' vote may hand it to the
+      // main thread, which goes on from there.
+      const int from = move_list[0].from, to = move_list[0].to;
+      if (voted_helper_line(n, alpha, move_list[0], n + 1, &adopted) && take_line(adopted)) {
+        const int depth = adopted.depth;
+        alpha = adopted.score;
+        if (move_list[0].from != from || move_list[0].to != to) {
+          best_move_changes[depth] = best_move_changes[n] + 1;
+          stable = false;
+        }
+        restore_best_line();
+        if (thinking_shown(depth)) report_best_line(depth, alpha);
+        if (think_hooks.iteration_finished) think_hooks.iteration_finished(depth, alpha);
+        record_iteration(depth, alpha);
+        current_iteration = depth + 1;
+        if (current_iteration > depth_limit) return alpha;
+        best_move_changes[current_iteration] = 0;
+      }
+    }
   }
 }
 
@@ -283,11 +334,13 @@ ThinkResult think_once() {
   deadline_ms = search_start_ms + time_limit_ms;
   time_scale = 1000;
   stable_iterations = 0;
-  last_finished = 0;
+  finished_iterations = 0;
   last_best_move = ShortMove{0, 0, 0, 0};
   clear_move_memories();
   best_line[0].from = 0;
   best_line_depth = 0;
+  best_line_score = 0;
+  for (int& changes : best_move_changes) changes = 0;
 
   if (game_ply >= GAME_RECORD_LIMIT) {
     // The rest of the record is the search's working room.
@@ -352,6 +405,14 @@ ThinkResult think_once() {
     start_helpers(m, depth_limit);
     alpha = iterate(m, legal, depth_limit);
     stop_helpers();
+    // The threads' last finished iterations vote on the move played.
+    if (voted_helper_line(best_line_depth, best_line_score, move_list[0], 1, &adopted) && take_line(adopted)) {
+      alpha = adopted.score;
+      restore_best_line();
+      // The search has stopped, but this line is news to the interface.
+      stop_search = 0;
+      if (thinking_shown(best_line_depth)) report_best_line(best_line_depth, alpha);
+    }
   }
   restore_best_line();
 
@@ -381,6 +442,7 @@ int poll_interrupt() {
   if (thread_index != 0) return helper_poll();
   if (bench_mode) return 0;
   publish_main_nodes();
+  if (helpers_reached_limit()) return 1;
   const int64_t now = now_ms();
   if (think_hooks.poll && think_hooks.poll(now < deadline_ms)) return 1;
   // The strong style's own limits; a ponder search keeps the common rule.

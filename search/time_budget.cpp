@@ -113,8 +113,8 @@ int strong_time_scale(int changes, int stable, int fall) {
 }
 
 int exact_stop_ms(int limit_ms) {
-  int margin = 10 + limit_ms / 50;
-  if (margin > 100) margin = 100;
+  int margin = 20 + limit_ms / 30;
+  if (margin > 150) margin = 150;
   const int stop = limit_ms - margin;
   return stop > limit_ms / 2 ? stop : (limit_ms / 2 > 0 ? limit_ms / 2 : 1);
 }

@@ -45,7 +45,8 @@ TimeBudget strong_time_budget(const ClockState& clock);
 int strong_time_scale(int changes, int stable, int fall);
 
 // Where a strong search with a fixed move time of limit_ms stops: close to
-// the end, with room to send the move.
+// the end, with room (20 ms and a thirtieth, at most 150 ms) for the last
+// poll and the move to reach the interface on a loaded machine.
 int exact_stop_ms(int limit_ms);
 
 // A search past its deadline (budget limit_ms): true when it must stop at

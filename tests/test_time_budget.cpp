@@ -142,10 +142,10 @@ TEST(TimeBudget, StrongScale) {
 }
 
 TEST(TimeBudget, ExactMoveTimeStop) {
-  EXPECT_EQ(exact_stop_ms(1000), 970);
-  EXPECT_EQ(exact_stop_ms(100), 88);
-  EXPECT_EQ(exact_stop_ms(10000), 9900);  // the margin is at most 100 ms
-  EXPECT_EQ(exact_stop_ms(10), 5);        // at least half the time is searched
+  EXPECT_EQ(exact_stop_ms(1000), 947);
+  EXPECT_EQ(exact_stop_ms(100), 77);
+  EXPECT_EQ(exact_stop_ms(10000), 9850);  // the margin is at most 150 ms
+  EXPECT_EQ(exact_stop_ms(30), 15);       // at least half the time is searched
   EXPECT_EQ(exact_stop_ms(1), 1);
 }
 
