@@ -79,6 +79,8 @@ struct EndAtExit {
 } end_at_exit;
 __thread std::atomic<uint64_t>* own_nodes = nullptr;  // in a helper: where it publishes its count
 __thread uint64_t own_node_limit = 0;                 // in a helper: the node limit of its search, 0 for none
+__thread int own_iteration = 0;                       // in a helper: the iteration it searches
+__thread bool overtaken = false;                      // in a helper: another thread finished that iteration first
 
 // One copy between the root copy and this thread's globals: Save writes
 // the globals into the copy (the main thread), otherwise the copy into the
@@ -180,6 +182,7 @@ void helper_search(Helper* self, int m, int depth_limit) {
   for (int n = next_iteration(self, 0); n <= depth_limit; n = next_iteration(self, n)) {
     if (stop_flag.load(std::memory_order_relaxed)) return;
     self->iteration.store(n, std::memory_order_relaxed);
+    own_iteration = n;
     const int d = ONE_PLY * (n - 1);
     int alpha = -INFINITE_SCORE;
     const int beta = INFINITE_SCORE;
@@ -196,7 +199,7 @@ void helper_search(Helper* self, int m, int depth_limit) {
         if (v > alpha && !stop_search) v = -reply_search(-beta, -alpha, d);
       }
       unmake_move();
-      if (stop_search) return;
+      if (stop_search) break;
       first = false;
       if (v > alpha) {
         alpha = v;
@@ -204,7 +207,15 @@ void helper_search(Helper* self, int m, int depth_limit) {
         promote_to_front(i);
       }
     }
-    publish_line(self, n, alpha);
+    if (!stop_search) {
+      publish_line(self, n, alpha);
+      continue;
+    }
+    // Another thread finished this iteration: what this one stored stays in
+    // the table, and it goes on deeper.
+    if (!overtaken) return;
+    overtaken = false;
+    stop_search = 0;
   }
 }
 
@@ -228,6 +239,7 @@ void helper_main(Helper* self) {
       own_node_limit = root_copy.node_limit;
     }
     stop_search = 0;
+    overtaken = false;
     clear_statistics();
     clear_move_memories();
     hash_move = ShortMove{0, 0, 0, 0};
@@ -311,6 +323,11 @@ void publish_main_nodes() { main_nodes.store(nodes, std::memory_order_relaxed); 
 int helper_poll() {
   own_nodes->store(nodes, std::memory_order_relaxed);
   if (stop_flag.load(std::memory_order_relaxed)) return 1;
+  const int main_finished = main_iteration.load(std::memory_order_relaxed) - 1;
+  if (own_iteration <= main_finished || own_iteration <= finished_depth.load(std::memory_order_relaxed)) {
+    overtaken = true;
+    return 1;
+  }
   // A node limit is kept by every thread: the main thread alone would let
   // the helpers run on while it waits for a core.
   if (own_node_limit == 0) return 0;
