@@ -30,42 +30,12 @@ constexpr int MAX_POSITIONS = 4096;
 constexpr int WALK_PLIES = 12;
 constexpr int ROUNDS = 200;
 
-// A snapshot of what evaluate reads.
-struct Snapshot {
-  int board[120];
-  int side, white_king_sq, black_king_sq, fifty_clock;
-  int white_pawns, black_pawns, white_pieces, black_pieces, white_material, black_material;
-  unsigned char white_castled, black_castled;
-  int square_moves[99];
-  uint64_t hash_key;
-  uint64_t men[2][7];
-};
-
-Snapshot positions[MAX_POSITIONS];
+// The positions the timed loop evaluates.
+PositionState positions[MAX_POSITIONS];
 int position_count = 0;
 
 void save() {
-  if (position_count >= MAX_POSITIONS) return;
-  Snapshot& s = positions[position_count++];
-  std::memcpy(s.board, board, sizeof board);
-  std::memcpy(s.square_moves, square_moves, sizeof square_moves);
-  std::memcpy(s.men, men, sizeof men);
-  s.side = side, s.white_king_sq = white_king_sq, s.black_king_sq = black_king_sq;
-  s.fifty_clock = fifty_clock, s.white_pawns = white_pawns, s.black_pawns = black_pawns;
-  s.white_pieces = white_pieces, s.black_pieces = black_pieces;
-  s.white_material = white_material, s.black_material = black_material;
-  s.white_castled = white_castled, s.black_castled = black_castled, s.hash_key = hash_key;
-}
-
-void restore(const Snapshot& s) {
-  std::memcpy(board, s.board, sizeof board);
-  std::memcpy(square_moves, s.square_moves, sizeof square_moves);
-  std::memcpy(men, s.men, sizeof men);
-  side = s.side, white_king_sq = s.white_king_sq, black_king_sq = s.black_king_sq;
-  fifty_clock = s.fifty_clock, white_pawns = s.white_pawns, black_pawns = s.black_pawns;
-  white_pieces = s.white_pieces, black_pieces = s.black_pieces;
-  white_material = s.white_material, black_material = s.black_material;
-  white_castled = s.white_castled, black_castled = s.black_castled, hash_key = s.hash_key;
+  if (position_count < MAX_POSITIONS) save_position(&positions[position_count++]);
 }
 
 uint64_t walk_seed = 0x9E3779B97F4A7C15ULL;
@@ -137,7 +107,7 @@ int main(int argc, char** argv) {
   eval_cache = nullptr;
   if (values) {
     for (int i = 0; i < position_count; i++) {
-      restore(positions[i]);
+      restore_position(positions[i]);
       std::printf("%d\n", evaluate(-32000, 32000));
     }
     eval_cache = saved_cache;
@@ -149,7 +119,7 @@ int main(int argc, char** argv) {
   const int64_t start = now_us();
   for (int round = 0; round < ROUNDS; round++)
     for (int i = 0; i < position_count; i++) {
-      restore(positions[i]);
+      restore_position(positions[i]);
       checksum += evaluate(-32000, 32000);
     }
   const int64_t elapsed = now_us() - start;

@@ -3,6 +3,7 @@
 // by zeroing those counters and closes everything else by setting them to 1.
 #include "core/fen.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/init.h"
@@ -176,22 +177,49 @@ int read_fen(const char* text) {
   return accepted;
 }
 
-void setup_start_position() {
-  std::memcpy(board, start_position, sizeof board);
-  for (int s = 21; s <= 98; s++) square_moves[s] = 0;
-  white_king_sq = E1;
-  black_king_sq = E8;
-  white_castled = black_castled = 0;
-  side = WHITE;
-  ep_square = 0;
-  fifty_clock = game_ply = ply = 0;
-  move_start[0] = 0;
-  move_top = 0;
-  white_pawns = black_pawns = 8;
-  white_pieces = black_pieces = 7;
-  white_material = black_material = START_MATERIAL;
-  compute_hash_key();
-  compute_men();
+void write_fen(char* out, int full_move) {
+  static constexpr char letters[] = " PNBRQK";
+  char* o = out;
+  for (int rank = 7; rank >= 0; rank--) {
+    int blanks = 0;
+    for (int file = 1; file <= 8; file++) {
+      const int code = board[10 * (rank + 2) + file];
+      if (code == EMPTY) {
+        blanks++;
+        continue;
+      }
+      if (blanks) *o++ = static_cast<char>('0' + blanks);
+      blanks = 0;
+      const char c = letters[code > 0 ? code : -code];
+      *o++ = code > 0 ? c : static_cast<char>(c - 'A' + 'a');
+    }
+    if (blanks) *o++ = static_cast<char>('0' + blanks);
+    if (rank > 0) *o++ = '/';
+  }
+  *o++ = ' ';
+  *o++ = side == WHITE ? 'w' : 'b';
+  *o++ = ' ';
+  const char* castle_start = o;
+  auto wing = [&](int king, int rook, int code, char c) {
+    if (board[king] == code * KING && board[rook] == code * ROOK && square_moves[king] == 0 && square_moves[rook] == 0)
+      *o++ = c;
+  };
+  wing(E1, H1, 1, 'K');
+  wing(E1, A1, 1, 'Q');
+  wing(E8, H8, -1, 'k');
+  wing(E8, A8, -1, 'q');
+  if (o == castle_start) *o++ = '-';
+  *o++ = ' ';
+  // The square a pawn passed, when a pawn of the side to move stands beside
+  // the one that passed it.
+  const int passed = ep_square ? ep_square - 10 * side : 0;
+  if (passed && (board[passed - 1] == side * PAWN || board[passed + 1] == side * PAWN)) {
+    *o++ = static_cast<char>('a' + ep_square % 10 - 1);
+    *o++ = static_cast<char>('1' + ep_square / 10 - 2);
+  } else {
+    *o++ = '-';
+  }
+  std::snprintf(o, static_cast<size_t>(FEN_TEXT_SIZE - (o - out)), " %d %d", fifty_clock, full_move);
 }
 
 }  // namespace zq

@@ -11,8 +11,11 @@ namespace zq {
 // the set-up with them.
 int read_fen(const char* text);
 
-// The initial position with an empty record, as a new game leaves it, but
-// with the keys, the tables and the settings untouched.
-void setup_start_position();
+// Writes the position as FEN into out (FEN_TEXT_SIZE characters): the
+// castling field from the king and rook counters, an en-passant square only
+// where a pawn can take on it, the fifty-move count, and full_move as the
+// move number.
+constexpr int FEN_TEXT_SIZE = 100;
+void write_fen(char* out, int full_move);
 
 }  // namespace zq

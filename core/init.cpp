@@ -2,8 +2,6 @@
 // state of the position and the settings.
 #include "core/init.h"
 
-#include <cstring>
-
 #include "core/position.h"
 
 namespace zq {
@@ -128,39 +126,20 @@ void compute_hash_key() {
 }
 
 void init_game_state() {
-  time_limit_ms = 20000;
-  std::memcpy(board, start_position, sizeof board);
-
-  for (int sq = 21; sq <= 98; sq++) square_moves[sq] = 0;
-  white_king_sq = E1;
-  black_king_sq = E8;
-  white_castled = black_castled = 0;
-  game_ply = 0;
-  fifty_clock = 0;
-
   for (int r = 0; r < 14; r++)
     for (int sq = 0; sq <= 98; sq++) zobrist_piece[r][sq] = make_key();
   zobrist_side = make_key();
   for (int sq = 0; sq <= 98; sq++) zobrist_ep[sq] = make_key();
+  setup_start_position();
 
-  ep_square = 0;
-  white_pawns = black_pawns = 8;
-  white_pieces = black_pieces = 7;
-  white_material = black_material = START_MATERIAL;
-  move_start[0] = 0;
-  move_top = 0;
+  time_limit_ms = 20000;
   max_depth = 60;
-  ply = 0;
-  side = WHITE;
   engine_side = BLACK;
   test_mode = 0;
   moves_to_go = 20;
   analyze_mode = 0;
   ponder_enabled = 0;
   force_mode = 0;
-
-  compute_hash_key();
-  compute_men();
 }
 
 }  // namespace zq

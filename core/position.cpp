@@ -1,26 +1,33 @@
-// Definitions of the game-state globals declared in position.h.
+// Definitions of the game-state globals declared in position.h, their copy
+// as one value and the start of a game. The position globals start at zero:
+// init_game_state sets up the main thread's, a helper thread takes its
+// position from the main thread.
 #include "core/position.h"
+
+#include <cstring>
+
+#include "core/init.h"
 
 namespace zq {
 
 __thread int board[120];
-__thread int side = WHITE;
-__thread int white_king_sq = E1;
-__thread int black_king_sq = E8;
-__thread int ep_square = 0;
-__thread int fifty_clock = 0;
-__thread int game_ply = 0;
-__thread int ply = 0;
+__thread int side;
+__thread int white_king_sq;
+__thread int black_king_sq;
+__thread int ep_square;
+__thread int fifty_clock;
+__thread int game_ply;
+__thread int ply;
 __thread int square_moves[99];
-__thread unsigned char white_castled = 0;
-__thread unsigned char black_castled = 0;
-__thread int white_pawns = 8;
-__thread int black_pawns = 8;
-__thread int white_pieces = 7;
-__thread int black_pieces = 7;
-__thread int white_material = START_MATERIAL;
-__thread int black_material = START_MATERIAL;
-__thread uint64_t hash_key = 0;
+__thread unsigned char white_castled;
+__thread unsigned char black_castled;
+__thread int white_pawns;
+__thread int black_pawns;
+__thread int white_pieces;
+__thread int black_pieces;
+__thread int white_material;
+__thread int black_material;
+__thread uint64_t hash_key;
 __thread uint64_t men[2][7];
 
 __thread Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];
@@ -37,6 +44,68 @@ int analyze_mode = 0;
 int ponder_enabled = 0;
 int force_mode = 0;
 int pondering = 0;
+
+void save_position(PositionState* s) {
+  std::memcpy(s->board, board, sizeof board);
+  s->side = side;
+  s->white_king_sq = white_king_sq;
+  s->black_king_sq = black_king_sq;
+  s->ep_square = ep_square;
+  s->fifty_clock = fifty_clock;
+  s->game_ply = game_ply;
+  s->ply = ply;
+  std::memcpy(s->square_moves, square_moves, sizeof square_moves);
+  s->white_castled = white_castled;
+  s->black_castled = black_castled;
+  s->white_pawns = white_pawns;
+  s->black_pawns = black_pawns;
+  s->white_pieces = white_pieces;
+  s->black_pieces = black_pieces;
+  s->white_material = white_material;
+  s->black_material = black_material;
+  s->hash_key = hash_key;
+  std::memcpy(s->men, men, sizeof men);
+}
+
+void restore_position(const PositionState& s) {
+  std::memcpy(board, s.board, sizeof board);
+  side = s.side;
+  white_king_sq = s.white_king_sq;
+  black_king_sq = s.black_king_sq;
+  ep_square = s.ep_square;
+  fifty_clock = s.fifty_clock;
+  game_ply = s.game_ply;
+  ply = s.ply;
+  std::memcpy(square_moves, s.square_moves, sizeof square_moves);
+  white_castled = s.white_castled;
+  black_castled = s.black_castled;
+  white_pawns = s.white_pawns;
+  black_pawns = s.black_pawns;
+  white_pieces = s.white_pieces;
+  black_pieces = s.black_pieces;
+  white_material = s.white_material;
+  black_material = s.black_material;
+  hash_key = s.hash_key;
+  std::memcpy(men, s.men, sizeof men);
+}
+
+void setup_start_position() {
+  std::memcpy(board, start_position, sizeof board);
+  for (int s = 21; s <= 98; s++) square_moves[s] = 0;
+  white_king_sq = E1;
+  black_king_sq = E8;
+  white_castled = black_castled = 0;
+  side = WHITE;
+  ep_square = 0;
+  fifty_clock = game_ply = ply = 0;
+  move_start[0] = 0;
+  move_top = 0;
+  white_pawns = black_pawns = 8;
+  white_pieces = black_pieces = 7;
+  white_material = black_material = START_MATERIAL;
+  compute_hash_key();
+  compute_men();
+}
 
 void compute_men() {
   for (auto& colour : men)

@@ -123,6 +123,29 @@ extern __thread uint64_t hash_key;         // Zobrist key of board, side and ep_
 // make and unmake, so that the generators visit the men without a board scan.
 extern __thread uint64_t men[2][7];
 
+// The position globals above as one value, for a thread or a tool that
+// hands a position over or comes back to one. save_position and
+// restore_position are the one place that lists them: a new position global
+// is added to the struct and to those two.
+struct PositionState {
+  int board[120];
+  int side, white_king_sq, black_king_sq, ep_square, fifty_clock, game_ply, ply;
+  int square_moves[99];
+  unsigned char white_castled, black_castled;
+  int white_pawns, black_pawns, white_pieces, black_pieces, white_material, black_material;
+  uint64_t hash_key;
+  uint64_t men[2][7];
+};
+// Copies the position globals into *s (the game record, undo_stack, is not
+// part of it: a caller that needs it copies game_ply entries of it).
+void save_position(PositionState* s);
+// Sets the position globals from s.
+void restore_position(const PositionState& s);
+// The initial position with an empty record and an empty move stack, as a
+// new game leaves it, but with the keys, the tables and the settings
+// untouched: the one place that writes the start of a game.
+void setup_start_position();
+
 // Move stack.
 extern __thread Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];  // moves of every search ply, stacked
 extern __thread int move_start[MAX_PLY + 1];  // [ply]: first move_list index of that ply's moves
@@ -130,7 +153,7 @@ extern __thread int move_top;                 // next free move_list slot while 
 extern __thread UndoRec undo_stack[GAME_HISTORY_SIZE];  // [game_ply at make time]: undo record of that move
 
 // ---------------------------------------------------------------------------
-// Settings, set by the commands and by init_engine.
+// Settings, set by the commands and by init_game_state (core/init.h).
 extern int max_depth;             // iteration limit of the search, in plies
 extern int time_limit_ms;         // budget of the next search; NO_TIME_LIMIT means none
 extern int moves_to_go;           // moves to the next time control, as last computed

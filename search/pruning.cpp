@@ -9,6 +9,7 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
+#include "moves/picker.h"
 #include "moves/see.h"
 #include "search/search.h"
 #include "search/think.h"

@@ -7,6 +7,7 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
+#include "moves/picker.h"
 #include "search/memory.h"
 #include "search/pruning.h"
 #include "search/search.h"
@@ -95,6 +96,26 @@ int reply_search(int alpha1, int beta1, int d) {
 int search_reply(int beta1, int d) {
   const int v = reply_search(-INFINITE_SCORE, beta1, d);
   return stop_search ? beta1 : v;
+}
+
+void promote_to_front(int i) {
+  const Move best = move_list[i];
+  for (int k = i; k > 0; k--) move_list[k] = move_list[k - 1];
+  move_list[0] = best;
+}
+
+void save_root_line(ShortMove* line) {
+  for (int k = 0; k <= MAX_PLY; k++) {
+    line[k] = pv_table[0][k];
+    if (pv_table[0][k].from == 0) break;
+  }
+}
+
+void load_root_line(const ShortMove* line) {
+  for (int k = 0; k <= MAX_PLY; k++) {
+    pv_table[0][k] = line[k];
+    if (line[k].from == 0) break;
+  }
 }
 
 }  // namespace zq

@@ -11,6 +11,7 @@
 #include "search/memory.h"
 #include "search/root.h"
 #include "search/think.h"
+#include "search/time_budget.h"
 
 namespace zq {
 
@@ -62,19 +63,9 @@ StrengthLevel level_of(int elo) {
   return s;
 }
 
-void save_line(int slot) {
-  for (int k = 0; k <= MAX_PLY; k++) {
-    line_moves[slot][k] = pv_table[0][k];
-    if (pv_table[0][k].from == 0) break;
-  }
-}
+void save_line(int slot) { save_root_line(line_moves[slot]); }
 
-void load_line(int slot) {
-  for (int k = 0; k <= MAX_PLY; k++) {
-    pv_table[0][k] = line_moves[slot][k];
-    if (line_moves[slot][k].from == 0) break;
-  }
-}
+void load_line(int slot) { load_root_line(line_moves[slot]); }
 
 // Best first: exact scores above bounds, then by score; ties keep their order.
 bool better(int a, int b) {
@@ -178,9 +169,7 @@ int iterate_lines(int m, int legal, int depth_limit) {
     const int n = current_iteration;
     if (stop_search) break;
     const int64_t elapsed = now_ms() - search_start_ms;
-    // An iteration costs more than all before it: do not start one that
-    // cannot finish.
-    if (n > 1 && elapsed >= static_cast<int64_t>(time_limit_ms) * 60 / 100 && !pondering) break;
+    if (n > 1 && iteration_cannot_finish(elapsed, time_limit_ms, pondering != 0)) break;
     if (legal == 1 && n > 4) break;
 
     const int d = ONE_PLY * (n - 1);
@@ -248,9 +237,7 @@ int iterate_lines(int m, int legal, int depth_limit) {
   load_line(slot);
   const int score = line_score[slot];
   current_iteration = line_depth[slot] > 0 ? line_depth[slot] : 1;
-  const Move chosen = move_list[slot];
-  for (int i = slot; i > 0; i--) move_list[i] = move_list[i - 1];
-  move_list[0] = chosen;
+  promote_to_front(slot);
   return score;
 }
 

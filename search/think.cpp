@@ -5,6 +5,8 @@
 #include "core/position.h"
 #include "core/score.h"
 #include "core/style.h"
+#include "knowledge/opening_book.h"
+#include "knowledge/tablebase.h"
 #include "moves/attacks.h"
 #include "moves/legality.h"
 #include "moves/make_move.h"
@@ -12,12 +14,10 @@
 #include "moves/ordering.h"
 #include "search/clock.h"
 #include "search/memory.h"
-#include "search/opening_book.h"
-#include "search/report.h"
 #include "search/root.h"
 #include "search/root_lines.h"
 #include "search/search.h"
-#include "search/tablebase.h"
+#include "search/statistics.h"
 #include "search/threads.h"
 #include "search/time_budget.h"
 #include "search/tt.h"
@@ -79,18 +79,12 @@ int find_book_move(int m) {
 void first_legal_to_front(int m) {
   int k = 0;
   while (k < m && move_list[k].score == SCORE_PICKED) k++;
-  if (k == 0 || k == m) return;
-  const Move legal = move_list[k];
-  for (int i = k; i > 0; i--) move_list[i] = move_list[i - 1];
-  move_list[0] = legal;
+  if (k > 0 && k < m) promote_to_front(k);
 }
 
 void save_best_line() {
   best_line_depth = current_iteration;
-  for (int k = 0; k <= MAX_PLY; k++) {
-    best_line[k] = pv_table[0][k];
-    if (pv_table[0][k].from == 0) break;
-  }
+  save_root_line(best_line);
 }
 
 // A helper's finished iteration as the main thread's best line: its move
@@ -105,9 +99,7 @@ bool take_line(const ThreadLine& t) {
         move_list[i].score != SCORE_PICKED)
       slot = i;
   if (slot < 0) return false;
-  const Move chosen = move_list[slot];
-  for (int k = slot; k > 0; k--) move_list[k] = move_list[k - 1];
-  move_list[0] = chosen;
+  promote_to_front(slot);
   best_line_depth = t.depth;
   best_line_score = t.score;
   for (int k = 0; k <= MAX_PLY; k++) {
@@ -117,25 +109,11 @@ bool take_line(const ThreadLine& t) {
   return true;
 }
 
-void restore_best_line() {
-  for (int k = 0; k <= MAX_PLY; k++) {
-    pv_table[0][k] = best_line[k];
-    if (best_line[k].from == 0) break;
-  }
-}
-
 // Best lines from iteration 6 on, unless the interface wants every one.
 inline bool thinking_shown(int n) { return !bench_mode && (n > 5 || think_hooks.short_iterations); }
 
 inline void report_best_line(int n, int score) {
   if (think_hooks.best_line) think_hooks.best_line(n, score);
-}
-
-// Moves root slot i to the front, the slots before it moving up by one.
-void promote_to_front(int i) {
-  const Move best = move_list[i];
-  for (int k = i; k > 0; k--) move_list[k] = move_list[k - 1];
-  move_list[0] = best;
 }
 
 // The strong style: milliseconds after the search's start at which the poll
@@ -208,9 +186,7 @@ int iterate(int m, int legal, int depth_limit) {
         if (elapsed > time_limit_ms) return alpha;
         time_rule = false;
       }
-      // An iteration costs more than all before it: do not start one that
-      // cannot finish.
-      if (time_rule && elapsed >= static_cast<int64_t>(time_limit_ms) * 60 / 100 && !pondering) return alpha;
+      if (time_rule && iteration_cannot_finish(elapsed, time_limit_ms, pondering != 0)) return alpha;
     }
     if (legal == 1 && n > 4) return alpha;
     // Easy recapture: the opponent took a rook or queen and the stable best
@@ -309,7 +285,7 @@ int iterate(int m, int legal, int depth_limit) {
           best_move_changes[depth] = best_move_changes[n] + 1;
           stable = false;
         }
-        restore_best_line();
+        load_root_line(best_line);
         if (thinking_shown(depth)) report_best_line(depth, alpha);
         if (think_hooks.iteration_finished) think_hooks.iteration_finished(depth, alpha);
         record_iteration(depth, alpha);
@@ -408,13 +384,13 @@ ThinkResult think_once() {
     // The threads' last finished iterations vote on the move played.
     if (voted_helper_line(best_line_depth, best_line_score, move_list[0], 1, &adopted) && take_line(adopted)) {
       alpha = adopted.score;
-      restore_best_line();
+      load_root_line(best_line);
       // The search has stopped, but this line is news to the interface.
       stop_search = 0;
       if (thinking_shown(best_line_depth)) report_best_line(best_line_depth, alpha);
     }
   }
-  restore_best_line();
+  load_root_line(best_line);
 
   result.slot = 0;
   result.score = alpha;

@@ -16,8 +16,8 @@
 #include "moves/move_memories.h"
 #include "moves/ordering.h"
 #include "search/memory.h"
-#include "search/report.h"
 #include "search/root.h"
+#include "search/statistics.h"
 #include "search/think.h"
 
 namespace zq {
@@ -32,13 +32,7 @@ constexpr uint64_t HELPER_EVAL_CACHE_ENTRIES = 262144;  // 4 MiB per helper
 
 // The root as the main thread hands it over.
 struct RootCopy {
-  int board[120];
-  int side, white_king_sq, black_king_sq, ep_square, fifty_clock, game_ply;
-  int square_moves[99];
-  unsigned char white_castled, black_castled;
-  int white_pawns, black_pawns, white_pieces, black_pieces, white_material, black_material;
-  uint64_t hash_key;
-  uint64_t men[2][7];
+  PositionState position;
   uint64_t generated_key;
   int generated_in_check;
   UndoRec undo_stack[GAME_HISTORY_SIZE];
@@ -72,8 +66,7 @@ std::atomic<uint64_t> main_nodes{0};           // the main thread's node count a
 std::atomic<int> main_iteration{0};            // iteration the main thread searches
 std::atomic<int> finished_depth{0};            // deepest iteration a helper finished in this think
 bool helpers_started = false;                  // main thread only: the helpers search this think
-// No helper outlives the program, however it ends (a "quit" exits from
-// inside the main thread's search).
+// No helper outlives the program, however it ends.
 struct EndAtExit {
   ~EndAtExit() { end_threads(); }
 } end_at_exit;
@@ -103,24 +96,10 @@ inline void sync_bytes(void* saved, void* live, size_t bytes) {
 
 template <bool Save>
 void sync_root(RootCopy& r) {
-  sync_bytes<Save>(r.board, board, sizeof board);
-  sync<Save>(r.side, side);
-  sync<Save>(r.white_king_sq, white_king_sq);
-  sync<Save>(r.black_king_sq, black_king_sq);
-  sync<Save>(r.ep_square, ep_square);
-  sync<Save>(r.fifty_clock, fifty_clock);
-  sync<Save>(r.game_ply, game_ply);
-  sync_bytes<Save>(r.square_moves, square_moves, sizeof square_moves);
-  sync<Save>(r.white_castled, white_castled);
-  sync<Save>(r.black_castled, black_castled);
-  sync<Save>(r.white_pawns, white_pawns);
-  sync<Save>(r.black_pawns, black_pawns);
-  sync<Save>(r.white_pieces, white_pieces);
-  sync<Save>(r.black_pieces, black_pieces);
-  sync<Save>(r.white_material, white_material);
-  sync<Save>(r.black_material, black_material);
-  sync<Save>(r.hash_key, hash_key);
-  sync_bytes<Save>(r.men, men, sizeof men);
+  if (Save)
+    save_position(&r.position);
+  else
+    restore_position(r.position);
   sync<Save>(r.generated_key, generated_key[0]);
   sync<Save>(r.generated_in_check, generated_in_check[0]);
   sync_bytes<Save>(r.undo_stack, undo_stack, sizeof(UndoRec) * static_cast<size_t>(game_ply));
@@ -134,12 +113,6 @@ void take_root() {
   move_start[0] = 0;
   move_start[1] = root_copy.moves;
   move_top = root_copy.moves;
-}
-
-void promote_to_front(int i) {
-  const Move best = move_list[i];
-  for (int k = i; k > 0; k--) move_list[k] = move_list[k - 1];
-  move_list[0] = best;
 }
 
 // The iteration a helper searches after iteration last: the next one,

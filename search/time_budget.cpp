@@ -119,6 +119,10 @@ int exact_stop_ms(int limit_ms) {
   return stop > limit_ms / 2 ? stop : (limit_ms / 2 > 0 ? limit_ms / 2 : 1);
 }
 
+bool iteration_cannot_finish(int64_t elapsed_ms, int limit_ms, bool ponder_search) {
+  return elapsed_ms >= static_cast<int64_t>(limit_ms) * 60 / 100 && !ponder_search;
+}
+
 bool deadline_stop(int64_t now, int64_t deadline, int limit_ms, bool ponder_search, int to_go, bool first_move,
                    bool unstable) {
   const int64_t limit = limit_ms;

@@ -1,6 +1,6 @@
-// Time: the budget of a move from the clocks, and the rule that stops a
-// search once its deadline has passed. Both are pure: the protocols hand in
-// the numbers.
+// Time: the budget of a move from the clocks, the rule that starts no
+// iteration that cannot finish, and the rule that stops a search once its
+// deadline has passed. All are pure: the protocols hand in the numbers.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,11 @@ int strong_time_scale(int changes, int stable, int fall);
 // the end, with room (20 ms and a thirtieth, at most 150 ms) for the last
 // poll and the move to reach the interface on a loaded machine.
 int exact_stop_ms(int limit_ms);
+
+// An iteration costs more than all before it: once elapsed_ms, the time the
+// search has run, reaches 60% of its budget limit_ms, the next one cannot
+// finish and is not started. A ponder search starts every iteration.
+bool iteration_cannot_finish(int64_t elapsed_ms, int limit_ms, bool ponder_search);
 
 // A search past its deadline (budget limit_ms): true when it must stop at
 // once. A ponder search may run three budgets; with to_go moves to the

@@ -8,14 +8,15 @@ check=$(cd "$(dirname "$check")" && pwd)/$(basename "$check")  # the fixture run
 tmp=$(mktemp -d) || exit 2
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp" || exit 2
-mkdir core moves eval search ui tests
+mkdir core moves eval knowledge search ui tests
 inc() { printf '#include "%s"\n' "$2" >> "$1"; }
 
 # Allowed: each level over itself and everything below.
 inc core/a.h core/b.h
 inc moves/a.cpp core/a.h; inc moves/a.cpp eval/a.h; inc moves/a.cpp moves/a.h
 inc eval/a.cpp moves/a.h; inc eval/a.cpp core/a.h
-inc search/a.cpp eval/a.h; inc search/a.cpp moves/a.h; inc search/a.cpp core/a.h
+inc knowledge/a.cpp moves/a.h; inc knowledge/a.cpp eval/a.h; inc knowledge/a.cpp knowledge/b.h
+inc search/a.cpp knowledge/a.h; inc search/a.cpp eval/a.h; inc search/a.cpp moves/a.h; inc search/a.cpp core/a.h
 inc ui/a.cpp search/a.h; inc ui/a.cpp core/a.h
 inc tests/t.cpp ui/a.h
 printf '#include <cstdio>\n#include "a.h"\n' >> core/a.h
@@ -25,7 +26,8 @@ sh "$check" . > out.txt
 
 # Forbidden: every upward step, the tests still ignored.
 inc core/bad.cpp moves/a.h; inc core/bad.cpp eval/a.h; inc core/bad.cpp search/a.h; inc core/bad.cpp ui/a.h
-inc moves/bad.h search/a.h; inc moves/bad.h ui/a.h
+inc moves/bad.h search/a.h; inc moves/bad.h ui/a.h; inc moves/bad.h knowledge/a.h
+inc knowledge/bad.cpp search/a.h
 inc eval/bad.cpp search/a.h
 printf '  #  include "ui/a.h"\n' >> eval/bad.cpp
 inc search/bad.cpp ui/a.h
@@ -38,8 +40,10 @@ core/bad.cpp:3: upward include: #include "search/a.h"
 core/bad.cpp:4: upward include: #include "ui/a.h"
 eval/bad.cpp:1: upward include: #include "search/a.h"
 eval/bad.cpp:2: upward include:   #  include "ui/a.h"
+knowledge/bad.cpp:1: upward include: #include "search/a.h"
 moves/bad.h:1: upward include: #include "search/a.h"
 moves/bad.h:2: upward include: #include "ui/a.h"
+moves/bad.h:3: upward include: #include "knowledge/a.h"
 search/bad.cpp:1: upward include: #include "ui/a.h"
 WANT
 sort out.txt > got.txt

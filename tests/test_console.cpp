@@ -77,7 +77,13 @@ TEST_F(Console, Help) {
                            " dos              = force\n"
                            " go               = computer play\n"
                            " n                = level (1=10s, 2=20s.. 13=ply\n" +
-                           blank + "\n";
+                           blank + "\n" +
+                           " e4, Cf3, O-O     = jugada en notacion algebraica\n"
+                           " fen              = muestra la posicion (FEN)\n"
+                           " fen <fen>        = coloca una posicion\n"
+                           " guarda <fichero> = guarda la partida (PGN)\n"
+                           " carga <fichero> [n] = carga la partida n de un PGN\n"
+                           " jugadas          = lista las jugadas\n";
   EXPECT_EQ(reply("HELP"), help + PROMPT);
   EXPECT_EQ(reply("ayuda"), help + PROMPT);
 }
@@ -135,7 +141,7 @@ TEST_F(Console, ChangeSideNewGameAndSilentCommands) {
 
 TEST_F(Console, IllegalMovesAndUnknownLines) {
   const std::string illegal = std::string("Jugada ilegal o Comando no reconocido\n") + PROMPT;
-  for (const char* line : {"e2e5", "e7e5", "hello", "", "quit ", "e2"}) EXPECT_EQ(reply(line), illegal) << line;
+  for (const char* line : {"e2e5", "e7e5", "hello", "", "quit ", "e2e", "xyz9"}) EXPECT_EQ(reply(line), illegal) << line;
   EXPECT_EQ(reply("D"), diagram(START, WHITE_LINE) + PROMPT);
 }
 

@@ -243,5 +243,28 @@ TEST_F(Fen, SetUpResetsTheRecordAndTheTable) {
   EXPECT_EQ(square_moves[G8], 0);
 }
 
+// A FEN written from a set-up gives back its placement, side, castling and
+// en-passant fields; a right whose rook has gone or an en-passant square no
+// pawn can take on is not written.
+TEST_F(Fen, WrittenFenGivesBackTheFields) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 2 1"},
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b Kq -",
+       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b Kq - 2 1"},
+      {"rnbqkb1r/ppp1pppp/5n2/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6", "rnbqkb1r/ppp1pppp/5n2/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 2 1"},
+      {"rnbqkbnr/ppp1pppp/8/3p4/8/8/PPPPPPPP/RNBQKBNR w KQkq d6", "rnbqkbnr/ppp1pppp/8/3p4/8/8/PPPPPPPP/RNBQKBNR w KQkq - 2 1"},
+      {"4k3/8/8/8/8/8/8/4K2R w KQ -", "4k3/8/8/8/8/8/8/4K2R w K - 2 1"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(parse_fen(c.in));
+    char out[FEN_TEXT_SIZE];
+    write_fen(out, 1);
+    EXPECT_STREQ(out, c.out);
+  }
+}
+
 }  // namespace
 }  // namespace zq

@@ -12,6 +12,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "moves/attacks.h"
+#include "moves/game_record.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "search/start_up.h"
@@ -24,37 +25,14 @@
 namespace zq {
 namespace {
 
-// Everything make_move changes and unmake_move must restore.
-struct State {
-  int board[120];
-  int square_moves[99];
-  int white_king_sq, black_king_sq, ep_square, fifty_clock, game_ply, ply, side;
-  int white_pawns, black_pawns, white_pieces, black_pieces, white_material, black_material;
-  int white_castled, black_castled;
-  uint64_t hash_key;
-};
+// Everything make_move changes and unmake_move must restore, the padding
+// zeroed so that two states compare as bytes.
+using State = PositionState;
 
 State snapshot() {
   State s;
   std::memset(&s, 0, sizeof s);
-  std::memcpy(s.board, board, sizeof board);
-  std::memcpy(s.square_moves, square_moves, sizeof square_moves);
-  s.white_king_sq = white_king_sq;
-  s.black_king_sq = black_king_sq;
-  s.ep_square = ep_square;
-  s.fifty_clock = fifty_clock;
-  s.game_ply = game_ply;
-  s.ply = ply;
-  s.side = side;
-  s.white_pawns = white_pawns;
-  s.black_pawns = black_pawns;
-  s.white_pieces = white_pieces;
-  s.black_pieces = black_pieces;
-  s.white_material = white_material;
-  s.black_material = black_material;
-  s.white_castled = white_castled;
-  s.black_castled = black_castled;
-  s.hash_key = hash_key;
+  save_position(&s);
   return s;
 }
 
@@ -149,10 +127,7 @@ bool play(const char* text) {
 }
 
 // Takes back one move of the game record.
-void take_back() {
-  ply = 1;
-  unmake_move();
-}
+void take_back() { take_back_moves(1); }
 
 TEST_F(MakeMove, DoubleStepSetsTheEnPassantSquareForOneMove) {
   const uint64_t start = hash_key;
@@ -336,7 +311,7 @@ TEST_F(MoveText, CoordinatesAnyCaseAndTrailingText) {
     ASSERT_TRUE(parse_move(buf)) << text;
     EXPECT_EQ(board[E4], PAWN) << text;
     EXPECT_EQ(game_ply, 1);
-    EXPECT_EQ(ply, 1);
+    EXPECT_EQ(ply, 0);  // the record's position is the next search's root
     EXPECT_EQ(std::string(buf, 4), "E2E4");  // upper-cased in place
   }
 }

@@ -17,7 +17,7 @@
 #include "moves/movegen.h"
 #include "moves/ordering.h"
 #include "search/start_up.h"
-#include "search/tablebase.h"
+#include "knowledge/tablebase.h"
 #include "tests/engine_fixture.h"
 #include "tests/session.h"
 #include "ui/perft.h"

@@ -10,7 +10,6 @@
 #include "tests/engine_fixture.h"
 #include "tests/test_search_util.h"
 #include "search/clock.h"
-#include "ui/clock.h"
 #include "ui/console.h"
 #include "ui/input.h"
 #include "ui/protocol.h"

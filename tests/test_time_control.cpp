@@ -8,7 +8,6 @@
 
 #include "core/position.h"
 #include "tests/engine_fixture.h"
-#include "ui/clock.h"
 #include "ui/time_control.h"
 
 namespace zq {

@@ -119,6 +119,24 @@ TEST(Uci, InfiniteSearchThatEndsEarlyStillWaitsForStop) {
   EXPECT_NE(u.s.since_mark().find("score mate 1"), std::string::npos) << u.s.since_mark();
 }
 
+// "quit" or the end of input during a search ends the run at once, with
+// no answer: status 0 for "quit", 1 for the end of input.
+TEST(Uci, QuitOrEndOfInputDuringASearchLeaves) {
+  for (const bool quit : {true, false}) {
+    Uci u;
+    u.s.send("position startpos");
+    u.s.mark();
+    u.s.send("go infinite");
+    u.s.drain(200);
+    if (quit)
+      u.s.send("quit");
+    else
+      u.s.close_input();
+    EXPECT_EQ(u.s.wait_exit(3000), quit ? 0 : 1);
+    EXPECT_EQ(u.count("bestmove"), 0) << u.s.since_mark();
+  }
+}
+
 TEST(Uci, PonderThenPonderhitThenStop) {
   Uci u;
   u.s.send("position startpos moves e2e4 e7e5");

@@ -154,6 +154,9 @@ TEST(UciOptions, RefusedValuesAreSaidAndTheEngineStaysReady) {
       {"Move Overhead", "5001", "info string Move Overhead: value \"5001\" refused"},
       {"UCI_Elo", "3000", "info string UCI_Elo: value \"3000\" refused"},
       {"UCI_LimitStrength", "yes", "info string UCI_LimitStrength: value \"yes\" refused, true or false is needed\n"},
+      {"Hash", "99999", "info string Hash: value \"99999\" refused, a whole number from 1 to 4096 is needed\n"},
+      {"Hash", "0", "info string Hash: value \"0\" refused"},
+      {"Hash", "lots", "info string Hash: value \"lots\" refused"},
   };
   for (const auto& c : cases) {
     u.s.mark();

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Include layering: core/ below moves/ and eval/, those below search/, and
-# search/ below ui/. A file may include only what is at its own level or
+# Include layering: core/ below moves/ and eval/, those below knowledge/
+# (the book and the tablebases), that below search/, and search/ below ui/. A file may include only what is at its own level or
 # below; every upward include is printed and the status is 1. The tests,
 # the benchmarks and the tools are not checked.
 #   tools/check_layers.sh [SOURCE_ROOT]
@@ -11,14 +11,15 @@ level() {
   case $1 in
     core) echo 0 ;;
     moves | eval) echo 1 ;;
-    search) echo 2 ;;
-    ui) echo 3 ;;
+    knowledge) echo 2 ;;
+    search) echo 3 ;;
+    ui) echo 4 ;;
     *) echo -1 ;;
   esac
 }
 
 status=0
-for dir in core moves eval search ui; do
+for dir in core moves eval knowledge search ui; do
   [ -d "$dir" ] || continue
   own=$(level "$dir")
   for file in "$dir"/*.h "$dir"/*.cpp; do

@@ -1,23 +1,24 @@
-#include "search/start_up.h"
 #include "ui/console.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "core/init.h"
 #include "core/position.h"
-#include "moves/make_move.h"
+#include "moves/game_record.h"
+#include "search/start_up.h"
 #include "search/think.h"
 #include "ui/board_display.h"
-#include "ui/clock.h"
+#include "ui/console_notation.h"
 #include "ui/input.h"
 #include "ui/move_text.h"
 #include "ui/protocol.h"
 #include "ui/refusals.h"
-#include "ui/test_suite.h"
+#include "ui/test_positions.h"
+#include "ui/time_control.h"
 #include "ui/uci.h"
+#include "ui/words.h"
 #include "ui/xboard.h"
 
 namespace zq {
@@ -27,6 +28,11 @@ namespace {
 constexpr size_t CONSOLE_LINE = 80;  // console command buffer
 constexpr size_t LEVEL_LINE = 256;   // "N" dialogue buffer
 constexpr long MAX_LEVEL_DEPTH = 60; // "Ply:" beyond the default depth limit counts as it
+#ifdef ZQ_FUZZING
+constexpr int AUTO_HALF_MOVES = 2;   // the fuzz build keeps each input short
+#else
+constexpr int AUTO_HALF_MOVES = 30;  // "AUTO": half-moves the engine plays for both sides
+#endif
 
 const char* const help_text[13] = {
     "                                                 ",
@@ -43,14 +49,11 @@ const char* const help_text[13] = {
     " n                = level (1=10s, 2=20s.. 13=ply",
     "                                                 "};
 
-void upper_case(char* s) {
-  for (; *s; s++) *s = static_cast<char>(std::toupper(static_cast<unsigned char>(*s)));
-}
-
-[[noreturn]] void leave(int status) {
+// The end of the run: the console's own status.
+int leave(int status) {
   std::fflush(stdout);
   free_tables();
-  std::exit(status);
+  return status;
 }
 
 LineReader next_line = read_line;  // where the dialogue reads its further lines
@@ -82,12 +85,10 @@ bool level_dialogue() {
   return true;
 }
 
-// The side to move changes and nothing else; the key follows, and an
-// en-passant square (which only the other side could use) is dropped.
-void change_side() {
-  side = -side;
-  ep_square = 0;
-  compute_hash_key();
+// "AUTO": the engine plays both sides for a fixed number of half-moves.
+void auto_play() {
+  force_mode = 0;
+  for (int i = 0; i < AUTO_HALF_MOVES; i++) console_think();
 }
 
 }  // namespace
@@ -96,6 +97,8 @@ bool read_line(char* buf, size_t size) { return input_read_line(buf, size); }
 
 ConsoleResult console_command(char* line, LineReader reader) {
   next_line = reader;
+  // File names, FEN and SAN are read as typed.
+  const std::string typed = line;
   upper_case(line);
   if (!std::strcmp(line, "XBOARD")) {
     set_protocol(Protocol::CECP);
@@ -107,10 +110,11 @@ ConsoleResult console_command(char* line, LineReader reader) {
   if (!std::strcmp(line, "Q") || !std::strcmp(line, "QUIT") || !std::strcmp(line, "EXIT")) return CONSOLE_QUIT;
   if (!std::strcmp(line, "HELP") || !std::strcmp(line, "AYUDA")) {
     for (const char* l : help_text) std::printf("%s\n", l);
+    for (const char* l : notation_help_text) std::printf("%s\n", l);
   } else if (!std::strcmp(line, "PONDER")) {
     ponder_enabled = 1;
   } else if (!std::strcmp(line, "TEST")) {
-    run_test_suite();
+    run_test_positions();
   } else if (!std::strcmp(line, "NEW")) {
     free_tables();
     init_engine();
@@ -118,12 +122,12 @@ ConsoleResult console_command(char* line, LineReader reader) {
     print_board();
   } else if (!std::strcmp(line, "R")) {
     if (game_ply > 1) {
-      unmake_move();
-      ply = 1;
+      take_back_moves(1);
       print_board();
     }
   } else if (!std::strcmp(line, "C")) {
-    change_side();
+    // The side to move changes and nothing else.
+    set_side_to_move(-side);
   } else if (!std::strcmp(line, "GO")) {
     force_mode = 0;
     console_think();
@@ -134,9 +138,17 @@ ConsoleResult console_command(char* line, LineReader reader) {
     std::printf(force_mode ? " Jugador-Jugador SI" : " Jugador-Jugador NO");
   } else if (!std::strcmp(line, "N")) {
     if (!level_dialogue()) return CONSOLE_END_OF_INPUT;
+  } else if (console_notation_command(typed.c_str())) {
   } else if (const MoveTextResult r = parse_move(line); !r) {
-    say_move_refusal(r);
-    std::printf("Jugada ilegal o Comando no reconocido\n");
+    // Not a move in coordinates: perhaps one in SAN.
+    const ConsoleSanOutcome san = r.status == MOVE_NOT_A_MOVE ? console_san_move(typed.c_str()) : CONSOLE_SAN_NOT_SAN;
+    if (san == CONSOLE_SAN_NOT_SAN) {
+      say_move_refusal(r);
+      std::printf("Jugada ilegal o Comando no reconocido\n");
+    } else if (san == CONSOLE_SAN_MADE && !force_mode) {
+      print_board();
+      console_think();
+    }
   } else if (!force_mode) {
     print_board();
     console_think();
@@ -147,17 +159,17 @@ ConsoleResult console_command(char* line, LineReader reader) {
 void console_think() {
   const ThinkResult result = think();
   if (result.outcome != THINK_MOVE || bench_mode) return;
-  make_move(result.slot);
+  play_on_record(result.slot);
   if (!test_mode) print_board();
 }
 
-void console_loop() {
+int console_loop() {
   set_protocol(Protocol::CONSOLE);
   char line[CONSOLE_LINE];
   for (;;) {
     std::printf("%s", "Su jugada: ");
     std::fflush(stdout);
-    if (!read_line(line, sizeof line)) leave(1);
+    if (!read_line(line, sizeof line)) return leave(1);
     switch (console_command(line, read_line)) {
       case CONSOLE_CONTINUE: break;
       // The prompt is still open on its line: end it, so that the protocol's
@@ -165,12 +177,12 @@ void console_loop() {
       // where the GUI can read it.
       case CONSOLE_XBOARD:
         std::printf("\n");
-        xboard_loop();
+        return xboard_loop();
       case CONSOLE_UCI:
         std::printf("\n");
-        uci_loop();
+        return uci_loop();
       case CONSOLE_QUIT:
-      case CONSOLE_END_OF_INPUT: leave(1);
+      case CONSOLE_END_OF_INPUT: return leave(1);
     }
   }
 }

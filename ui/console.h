@@ -5,8 +5,10 @@
 
 namespace zq {
 
-// Runs the console until "Q"/"QUIT"/"EXIT", end of input or "XBOARD".
-[[noreturn]] void console_loop();
+// Runs the console until "Q"/"QUIT"/"EXIT" or the end of input (returns
+// 1), or hands the run to the protocol that "XBOARD" or "UCI" names and
+// returns what its loop returns: the exit status of the run.
+int console_loop();
 
 enum ConsoleResult {
   CONSOLE_CONTINUE,      // prompt again

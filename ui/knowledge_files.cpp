@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "search/opening_book.h"
-#include "search/tablebase.h"
+#include "knowledge/opening_book.h"
+#include "knowledge/tablebase.h"
 #include "ui/protocol.h"
 
 namespace zq {

@@ -7,19 +7,20 @@
 
 #include "core/init.h"
 #include "core/style.h"
+#include "knowledge/tablebase.h"
 #include "search/root_lines.h"
 #include "search/start_up.h"
-#include "search/tablebase.h"
 #include "search/threads.h"
 #include "search/tt.h"
 #include "ui/board_display.h"
 #include "ui/console.h"
+#include "ui/annotate.h"
 #include "ui/bench_tool.h"
-#include "ui/clock.h"
+#include "ui/time_control.h"
 #include "ui/eval_tool.h"
 #include "ui/knowledge_files.h"
 #include "ui/perft.h"
-#include "ui/uci.h"
+#include "ui/uci_options.h"
 
 namespace {
 
@@ -108,9 +109,9 @@ int main(int argc, char** argv) {
     }
     const char* value = argv[2];
     if (elo || hash || threads_option) {
-      const int low = elo ? STRENGTH_ELO_MIN : 1;
-      const int high = elo ? STRENGTH_ELO_MAX : hash ? HASH_MAX_MB : MAX_THREADS;
-      const int n = whole_number(value, low, high);
+      // The ranges of the options they stand for under UCI.
+      const UciOption& o = *uci_option(elo ? "UCI_Elo" : hash ? "Hash" : "Threads");
+      const int n = whole_number(value, static_cast<int>(o.min), static_cast<int>(o.max));
       if (n < 0) {
         print_usage(stderr);
         return 2;
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "eval")) return eval_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "bench")) return bench_tool(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], "annotate")) return annotate_tool(argc - 1, argv + 1);
     if (argc == 2 && !std::strcmp(argv[1], "--help")) {
       print_usage(stdout);
       return 0;
@@ -156,5 +158,5 @@ int main(int argc, char** argv) {
   if (tablebase_paths) set_tablebase_paths(tablebase_paths);
   std::printf("\n   Zanquira II version 2023, febrero 2023 ");
   print_board();
-  console_loop();
+  return console_loop();
 }

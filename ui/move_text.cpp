@@ -4,7 +4,7 @@
 
 #include "core/position.h"
 #include "moves/attacks.h"
-#include "moves/make_move.h"
+#include "moves/game_record.h"
 #include "moves/movegen.h"
 
 namespace zq {
@@ -45,12 +45,12 @@ MoveTextResult parse_move(char* text) {
   }
   const int index = find_move(from, to, kind);
   if (index < 0) return not_a_move;
-  make_move(index);
+  play_on_record(index);
   const int mover_king = side == BLACK ? white_king_sq : black_king_sq;
   const int attacked = side == BLACK ? is_attacked(white_king_sq, BLACK) : is_attacked_by_white(black_king_sq);
   // Kings side by side are as illegal as a king in check.
   if (attacked != 1 && move_was_legal()) return MoveTextResult{MOVE_MADE, 0, 0};
-  unmake_move();
+  take_back_moves(1);
   return MoveTextResult{MOVE_KING_IN_CHECK, side, mover_king};
 }
 

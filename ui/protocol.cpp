@@ -1,10 +1,11 @@
 #include "ui/protocol.h"
 
 #include "search/think.h"
-#include "ui/clock.h"
+#include "ui/input_poll.h"
 #include "ui/search_report.h"
 #include "ui/thinking.h"
 #include "ui/uci.h"
+#include "ui/uci_lines.h"
 
 namespace zq {
 

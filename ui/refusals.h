@@ -2,7 +2,11 @@
 // the running interface's form.
 #pragma once
 
+#include <string>
+
+#include "moves/san.h"
 #include "ui/move_text.h"
+#include "ui/pgn.h"
 
 namespace zq {
 
@@ -12,5 +16,12 @@ void say_illegal_position();
 // A move text refused: the full record or, outside UCI, the king left in
 // check (Spanish, as the console says it). An unreadable text says nothing.
 void say_move_refusal(const MoveTextResult& result);
+// A SAN move refused at the console, in Spanish: which men could make it
+// when it is ambiguous, which man cannot go there, the king left in check,
+// the promotion piece missing. An unreadable text says nothing.
+void say_san_refusal(const SanResult& result);
+// What went wrong in a PGN file, in the console's Spanish ("comentario sin
+// cerrar", "jugada ilegal Nf3: ...") or in English for the tools.
+std::string pgn_error_words(const PgnError& error, bool spanish);
 
 }  // namespace zq

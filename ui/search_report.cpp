@@ -6,7 +6,7 @@
 #include "eval/evaluate.h"
 #include "search/clock.h"
 #include "search/pruning.h"
-#include "search/report.h"
+#include "search/statistics.h"
 #include "search/search.h"
 #include "search/threads.h"
 #include "search/tt.h"

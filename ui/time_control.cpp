@@ -7,37 +7,38 @@
 #include "core/position.h"
 #include "core/style.h"
 #include "search/time_budget.h"
-#include "ui/clock.h"
+#include "ui/words.h"
 
 namespace zq {
+
+int level_mps = 0;
+int protocol_mps = 0;
+int protocol_increment_ms = 0;
+int own_time_cs = 0;
+int opponent_time_ms = 0;
+int protocol_move_time_ms = 0;
+int debug_budget = 0;
+
+void reset_time_control() {
+  level_mps = protocol_mps = protocol_increment_ms = own_time_cs = opponent_time_ms = protocol_move_time_ms = 0;
+}
 
 namespace {
 
 constexpr int MAX_CLOCK_CS = 200000000;  // larger clock readings are clamped (x 10 must fit)
 constexpr int MAX_INCREMENT_S = 1000000;  // larger increments are clamped (x 1000 must fit)
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-const char* skip_blanks(const char* p) {
-  while (is_blank(*p)) p++;
-  return p;
-}
-
-const char* skip_field(const char* p) {
-  while (*p && !is_blank(*p)) p++;
-  return p;
-}
-
 // The command line behind its first word.
-const char* arguments_of(const char* line) { return skip_field(skip_blanks(line)); }
+const char* arguments_of(const char* line) { return skip_word(line); }
 
 // An increment field in seconds, whole ("5") or fractional ("0.5", "2.25"),
 // as milliseconds; digits beyond the third decimal are ignored. Negative or
 // unreadable: 0.
 int increment_field_ms(const char** text) {
   const char* p = skip_blanks(*text);
-  const char* const end = skip_field(p);
+  const char* const end = skip_word(p);
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
   int whole = 0;
@@ -68,7 +69,7 @@ int protocol_number(const char** text) {
   char* digits_end = nullptr;
   long value = std::strtol(p, &digits_end, 10);
   if (digits_end == p) value = 0;
-  *text = skip_field(p);
+  *text = skip_word(p);
   if (value > INT_MAX) return INT_MAX;
   if (value < -INT_MAX) return -INT_MAX;
   return static_cast<int>(value);
@@ -79,7 +80,7 @@ void protocol_level(const char* line) {
   int mps = protocol_number(&p);
   if (mps < 0) mps = 0;
   // The base time, "5" or "5:30", is one field; it is not used.
-  p = skip_field(skip_blanks(p));
+  p = skip_word(p);
   protocol_increment_ms = increment_field_ms(&p);
   protocol_move_time_ms = 0;
   level_mps = mps;

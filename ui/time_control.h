@@ -1,9 +1,19 @@
-// The protocol's clock commands ("level", "time", "otim") and the time budget
-// of the engine's next move. The time-control memory they fill is declared in
-// ui/clock.h.
+// The protocol's clock commands ("level", "time", "otim"), the time-control
+// memory they fill, and the time budget of the engine's next move.
 #pragma once
 
 namespace zq {
+
+extern int level_mps;              // moves per control as the last "level" gave it
+extern int protocol_mps;           // moves per control, raised by level_mps at each control
+extern int protocol_increment_ms;  // increment of the last "level", milliseconds
+extern int own_time_cs;            // engine's clock from the last "time", centiseconds
+extern int opponent_time_ms;       // opponent's clock from the last "otim", milliseconds
+extern int protocol_move_time_ms;  // move time of the last "st" in ms; 0 after a "level"
+extern int debug_budget;           // 1 with --debug-budget: each move's budget is printed before its search
+
+// Zeroes the time-control memory (entry to the protocol loop).
+void reset_time_control();
 
 // Skips blanks at *text, reads a signed decimal integer and leaves *text
 // behind the whole blank-delimited field. A field without leading digits, or

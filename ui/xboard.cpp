@@ -1,26 +1,23 @@
 // The protocol loop: one command or move word per line, answered in the
 // protocol's English words; the search's hooks print the "move" and thinking
 // lines, and the loop plays the move.
-#include "search/start_up.h"
 #include "ui/xboard.h"
 
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/fen.h"
-#include "core/init.h"
 #include "core/position.h"
-#include "moves/make_move.h"
+#include "moves/game_record.h"
+#include "search/start_up.h"
 #include "search/think.h"
 #include "search/time_budget.h"
-#include "ui/clock.h"
 #include "ui/input.h"
 #include "ui/knowledge_files.h"
 #include "ui/move_text.h"
 #include "ui/refusals.h"
 #include "ui/time_control.h"
+#include "ui/words.h"
 
 namespace zq {
 
@@ -34,21 +31,6 @@ const char* const ENGINE_VERSION = "2023";
 const char* const ignored_words[] = {"accepted", "rejected", "xboard", "post",     "nopost", ".",     "pause",
                                      "draw",     "rating",   "resume", "?",        "computer", "random"};
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// Copies the first blank-delimited word of line into word; returns the text
-// behind it.
-const char* first_word(const char* line, char* word, size_t size) {
-  while (is_blank(*line)) line++;
-  size_t n = 0;
-  while (*line && !is_blank(*line)) {
-    if (n + 1 < size) word[n++] = *line;
-    line++;
-  }
-  word[n] = 0;
-  return line;
-}
-
 bool is_ignored(const char* word) {
   for (const char* w : ignored_words)
     if (!std::strcmp(word, w)) return true;
@@ -60,26 +42,6 @@ void print_features() {
   std::printf("feature setboard=1 playother=1 colors=0 reuse=0\n");
   std::printf("feature analyze=1 ping=1 draw=0 variants=normal\n");
   std::printf("feature sigint=0 sigterm=0 ics=0 done=1\n");
-}
-
-// The side to move becomes colour; when it changes, the key follows and an
-// en-passant square (usable only by the other side) is dropped.
-void set_side_to_move(int colour) {
-  if (side == colour) return;
-  side = colour;
-  ep_square = 0;
-  compute_hash_key();
-}
-
-// Takes back up to count half-moves, as many as the record holds.
-void take_back(int count) {
-  int taken = 0;
-  for (; taken < count && game_ply > 0; taken++) unmake_move();
-  if (taken > 0) ply = 1;
-}
-
-void lower_case(char* s) {
-  for (; *s; s++) *s = static_cast<char>(std::tolower(static_cast<unsigned char>(*s)));
 }
 
 // A word that is no command: a move, or an error line.
@@ -108,7 +70,7 @@ void xboard_think() {
     }
     const ThinkResult result = think();
     if (result.outcome != THINK_MOVE || pondering || analyze_mode) return;
-    make_move(result.slot);
+    play_on_record(result.slot);
     // Thinking on the opponent's time: a ponder search follows the move.
     if (ponder_enabled != 1 || moves_to_go <= 2) return;
     pondering = 1;
@@ -117,8 +79,8 @@ void xboard_think() {
 
 XboardResult xboard_command(char* line) {
   char word[PROTOCOL_LINE];
-  const char* args = first_word(line, word, sizeof word);
-  if (!word[0]) return XBOARD_CONTINUE;
+  const char* args = line;
+  if (!next_word(&args, word, sizeof word)) return XBOARD_CONTINUE;
 
   if (!std::strcmp(word, "protover")) {
     print_features();
@@ -127,14 +89,13 @@ XboardResult xboard_command(char* line) {
   } else if (!std::strcmp(word, "ping")) {
     std::printf("pong %d\n", protocol_number(&args));
   } else if (!std::strcmp(word, "setboard")) {
-    while (is_blank(*args)) args++;
-    if (!parse_fen(args)) say_illegal_position();
+    if (!parse_fen(skip_blanks(args))) say_illegal_position();
   } else if (!std::strcmp(word, "quit")) {
     return XBOARD_QUIT;
   } else if (!std::strcmp(word, "undo")) {
-    take_back(1);
+    take_back_moves(1);
   } else if (!std::strcmp(word, "remove")) {
-    take_back(2);
+    take_back_moves(2);
   } else if (!std::strcmp(word, "white")) {
     set_side_to_move(WHITE);
     engine_side = BLACK;
@@ -195,17 +156,17 @@ XboardResult xboard_command(char* line) {
   return XBOARD_CONTINUE;
 }
 
-void xboard_loop() {
+int xboard_loop() {
   char line[PROTOCOL_LINE];
   for (;;) {
     std::fflush(stdout);
     if (!input_read_line(line, sizeof line)) {
       free_tables();
-      std::exit(1);
+      return 1;
     }
     if (xboard_command(line) == XBOARD_QUIT) {
       std::fflush(stdout);
-      std::exit(0);
+      return 0;
     }
   }
 }

@@ -16,7 +16,8 @@ XboardResult xboard_command(char* line);
 // analysing or pondering); with pondering on, a ponder search follows.
 void xboard_think();
 
-// Speaks the protocol on standard input and output for the rest of the run.
-[[noreturn]] void xboard_loop();
+// Speaks the protocol on standard input and output until "quit" (returns
+// 0) or the end of input (returns 1).
+int xboard_loop();
 
 }  // namespace zq

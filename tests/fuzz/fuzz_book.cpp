@@ -14,8 +14,8 @@
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/ordering.h"
-#include "search/opening_book.h"
-#include "search/polyglot_key.h"
+#include "knowledge/opening_book.h"
+#include "knowledge/polyglot_key.h"
 #include "search/start_up.h"
 #include "tests/fuzz/fuzz_common.h"
 

@@ -6,8 +6,8 @@
 #include "search/start_up.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/fuzz/fuzz_lines.h"
-#include "ui/clock.h"
 #include "ui/protocol.h"
+#include "ui/time_control.h"
 #include "ui/xboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 // The Polyglot key: one number per man on its square, per castling right,
 // for an en-passant capture that is possible, and for White to move.
-#include "search/polyglot_key.h"
+#include "knowledge/polyglot_key.h"
 
 #include "core/position.h"
 

@@ -1,7 +1,7 @@
 // "TEST": thirteen tactical and ending positions, each searched once under a
-// fixed budget after its label; "AUTO": the engine plays both sides.
+// fixed budget after its label.
 #include "search/start_up.h"
-#include "ui/test_suite.h"
+#include "ui/test_positions.h"
 
 #include <cstdio>
 
@@ -20,12 +20,10 @@ namespace {
 constexpr int TEST_TIME_MS = 35000;
 constexpr int TEST_POSITIONS = 13;
 #ifdef ZQ_FUZZING
-// The fuzz build keeps each input short: two test positions, two half-moves.
+// The fuzz build keeps each input short: two test positions.
 constexpr int TEST_POSITIONS_RUN = 2;
-constexpr int AUTO_HALF_MOVES = 2;
 #else
 constexpr int TEST_POSITIONS_RUN = TEST_POSITIONS;
-constexpr int AUTO_HALF_MOVES = 30;
 #endif
 
 struct TestPosition {
@@ -57,7 +55,7 @@ const TestPosition test_positions[TEST_POSITIONS] = {
 
 }  // namespace
 
-void run_test_suite() {
+void run_test_positions() {
   test_mode = 1;
   time_limit_ms = TEST_TIME_MS;
   max_depth = 64;
@@ -69,11 +67,6 @@ void run_test_suite() {
     clear_hash_tables();
     console_think();
   }
-}
-
-void auto_play() {
-  force_mode = 0;
-  for (int i = 0; i < AUTO_HALF_MOVES; i++) console_think();
 }
 
 }  // namespace zq

@@ -2,7 +2,7 @@
 // 768 piece-square numbers (64 * kind + 8 * rank + file, kinds black pawn,
 // white pawn, black knight, ... white king), 4 castling (white short, white
 // long, black short, black long), 8 en-passant files, 1 for White to move.
-#include "search/polyglot_key.h"
+#include "knowledge/polyglot_key.h"
 
 namespace zq {
 

@@ -1,26 +1,11 @@
-// The time-control memory and the search's input polls of the console and
-// the CECP loop.
-#include "ui/clock.h"
-
-#include <cstdio>
-#include <cstring>
+// The search's input polls of the console and the CECP loop.
+#include "ui/input_poll.h"
 
 #include "core/position.h"
 #include "ui/input.h"
+#include "ui/words.h"
 
 namespace zq {
-
-int level_mps = 0;
-int protocol_mps = 0;
-int protocol_increment_ms = 0;
-int own_time_cs = 0;
-int opponent_time_ms = 0;
-int protocol_move_time_ms = 0;
-int debug_budget = 0;
-
-void reset_time_control() {
-  level_mps = protocol_mps = protocol_increment_ms = own_time_cs = opponent_time_ms = protocol_move_time_ms = 0;
-}
 
 namespace {
 
@@ -35,8 +20,9 @@ int protocol_input() {
   char line[POLL_LINE];
   if (!input_read_line(line, sizeof line)) return 0;  // end of input: the loop sees it after the move
   char word[POLL_LINE];
-  if (std::sscanf(line, "%255s", word) != 1) return 0;
-  return !std::strcmp(word, "?") || !std::strcmp(word, "exit") ? 1 : 0;
+  const char* p = line;
+  if (!next_word(&p, word, sizeof word)) return 0;
+  return is_word(word, "?") || is_word(word, "exit") ? 1 : 0;
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // The book file: read and checked once when it is set, then looked up by
 // binary search on the Polyglot key; a weighted, seeded choice among the
 // legal entries of the position.
-#include "search/opening_book.h"
+#include "knowledge/opening_book.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "core/position.h"
+#include "knowledge/polyglot_key.h"
 #include "moves/ordering.h"
-#include "search/polyglot_key.h"
 
 namespace zq {
 

@@ -1,4 +1,4 @@
-#include "search/report.h"
+#include "search/statistics.h"
 
 #include "eval/evaluate.h"
 #include "search/pruning.h"

@@ -2,13 +2,13 @@
 // one compression scheme, and a child process can read every table without
 // crashing: the library trusts its files), then handed to the library; the
 // probes translate the mailbox board into its piece lists.
-#include "search/tablebase.h"
+#include "knowledge/tablebase.h"
 
 #include "core/position.h"
 #include "core/score.h"
+#include "moves/game_record.h"
 #include "moves/make_move.h"
 #include "moves/ordering.h"
-#include "search/search.h"
 
 #ifdef ZQ_GAVIOTA
 #include <dirent.h>
