@@ -316,25 +316,34 @@ uint64_t total_nodes() {
 }
 
 int vote_line(const LineVote* lines, int count) {
+  // Only the deepest lines and those one iteration short of them vote: an
+  // older line knows less, and a helper that left its iterations for
+  // deeper ones may hold one from long ago.
+  int deepest = 0;
+  for (int i = 0; i < count; i++)
+    if (lines[i].depth > deepest) deepest = lines[i].depth;
+  auto voting = [&](int i) { return lines[i].depth >= deepest - 1; };
   int best = 0;
+  while (best < count - 1 && !voting(best)) best++;
   // A mate is proven, not guessed: the quickest one found is played.
   for (int i = 0; i < count; i++)
     if (lines[i].score > MATE_BOUND && lines[i].score > lines[best].score) best = i;
   if (lines[best].score > MATE_BOUND) return best;
-  int lowest = lines[0].score;
-  for (int i = 1; i < count; i++)
-    if (lines[i].score < lowest) lowest = lines[i].score;
+  int lowest = lines[best].score;
+  for (int i = 0; i < count; i++)
+    if (voting(i) && lines[i].score < lowest) lowest = lines[i].score;
   auto same_move = [&](int a, int b) {
     return lines[a].from == lines[b].from && lines[a].to == lines[b].to && lines[a].promotion == lines[b].promotion;
   };
   auto votes = [&](int a) {
     int64_t sum = 0;
     for (int i = 0; i < count; i++)
-      if (same_move(a, i)) sum += static_cast<int64_t>(lines[i].score - lowest + 20) * lines[i].depth;
+      if (voting(i) && same_move(a, i)) sum += static_cast<int64_t>(lines[i].score - lowest + 20) * lines[i].depth;
     return sum;
   };
-  int64_t best_votes = votes(0);
-  for (int i = 1; i < count; i++) {
+  int64_t best_votes = votes(best);
+  for (int i = 0; i < count; i++) {
+    if (!voting(i) || i == best) continue;
     if (same_move(i, best)) {
       if (lines[i].depth > lines[best].depth) best = i;
       continue;

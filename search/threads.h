@@ -61,8 +61,8 @@ struct LineVote {
 };
 
 // The line the threads agree on, an index into lines[0..count-1]. A mate
-// the search proved wins outright (the quickest). Otherwise every line
-// votes for its root move by its depth times its score above the lowest
+// the search proved wins outright (the quickest). Otherwise every line at
+// most one iteration short of the deepest votes for its root move by its depth times its score above the lowest
 // (plus a little, so the lowest still counts): a move many deep lines hold
 // good beats one that a single line found; the deepest line of the winning
 // move is taken, the first of equals.

@@ -23,6 +23,8 @@ const VoteRow vote_rows[] = {
     {"one deeper line does not outvote a better score", 2, {{10, 50, A, 40, 0}, {11, 40, B, 40, 0}}, 0},
     // B: 2 x 25 x 11 = 550 against A: 30 x 10 = 300; the first deepest B line.
     {"two lines for another move do", 3, {{10, 50, A, 40, 0}, {11, 45, B, 40, 0}, {11, 45, B, 40, 0}}, 1},
+    {"a line three iterations short does not vote", 2, {{12, 10, A, 40, 0}, {9, 300, B, 40, 0}}, 0},
+    {"one iteration short still does", 2, {{12, 10, A, 40, 0}, {11, 300, B, 40, 0}}, 1},
     {"a proven mate wins outright", 2, {{12, 300, A, 40, 0}, {9, MATE_SCORE - 5, B, 40, 0}}, 1},
     {"the quicker of two mates",
      3,
