@@ -82,11 +82,13 @@ TimeBudget strong_time_budget(const ClockState& clock) {
     b.moves_to_go = to_go;
     horizon = to_go < 50 ? to_go : 50;
   }
-  // A tenth of the clock, at most 300 ms, is never spent: the move has to
-  // reach the interface, whatever the search did.
-  const int reserve = t / 10 < 300 ? t / 10 : 300;
+  // A fifth of the clock, at most a second, is never spent: the move has to
+  // reach the interface whatever the search did, on a loaded machine too.
+  const int reserve = t / 5 < 1000 ? t / 5 : 1000;
   const int64_t spendable = t - reserve;
-  const int64_t pool = spendable + static_cast<int64_t>(clock.increment_ms) * (horizon - 1);
+  // Three quarters of the increments to come: a clock that lives on its
+  // increment alone has nothing left for the move that needs more.
+  const int64_t pool = spendable + static_cast<int64_t>(clock.increment_ms) * (horizon - 1) * 3 / 4;
   int64_t soft = pool / horizon;
   // One move never takes more than its share of what the clock holds: all
   // but a tenth on the last move of a control, less with more to go.

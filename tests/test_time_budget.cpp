@@ -86,19 +86,19 @@ struct StrongRow {
   int control_end;
 };
 
-// The clock keeps its reserve (a tenth, at most 300 ms); the aim shares
-// what is left and the increments to come over the moves ahead; the hard
-// limit is five aims, at most three tenths of the clock (all but a tenth on
-// a control's last move).
+// The clock keeps its reserve (a fifth, at most a second); the aim shares
+// what is left and three quarters of the increments to come over the moves
+// ahead; the hard limit is five aims, at most three tenths of what may be
+// spent (all but a tenth of it on a control's last move).
 const StrongRow strong_rows[] = {
-    {"10 s + 0.1 s, first move: 35 moves ahead", {10000, 10000, 100, 0, 0, 0, WHITE}, 374, 1870, -1, 0},
-    {"sudden death late: 20 moves ahead, hard at three tenths", {2000, 2000, 100, 0, 0, 100, WHITE}, 185, 540, -1, 0},
-    {"low clock: the increment does not lift the hard limit", {300, 300, 100, 0, 0, 100, WHITE}, 81, 81, -1, 0},
-    {"40 moves in 60 s, White's first", {60000, 60000, 0, 40, 40, 0, WHITE}, 1530, 7650, 39, 40},
-    {"last move of the control: all but a tenth", {1500, 0, 0, 40, 40, 76, WHITE}, 1215, 1215, 1, 40},
-    {"two to go: at most nine twentieths", {3000, 0, 0, 40, 40, 74, WHITE}, 1215, 1215, 2, 40},
-    {"at the control: the next one", {60000, 0, 0, 40, 40, 78, WHITE}, 1492, 7460, 40, 80},
-    {"UCI movestogo 10", {100000, 0, 0, 21, 21, 20, WHITE}, 9970, 29910, 10, 21},
+    {"10 s + 0.1 s, first move: 35 moves ahead", {10000, 10000, 100, 0, 0, 0, WHITE}, 330, 1650, -1, 0},
+    {"sudden death late: 20 moves ahead, hard at three tenths", {2000, 2000, 100, 0, 0, 100, WHITE}, 151, 480, -1, 0},
+    {"low clock: the increment does not lift the hard limit", {300, 300, 100, 0, 0, 100, WHITE}, 72, 72, -1, 0},
+    {"40 moves in 60 s, White's first", {60000, 60000, 0, 40, 40, 0, WHITE}, 1512, 7560, 39, 40},
+    {"last move of the control: all but a tenth", {1500, 0, 0, 40, 40, 76, WHITE}, 1080, 1080, 1, 40},
+    {"two to go: at most nine twentieths", {3000, 0, 0, 40, 40, 74, WHITE}, 1080, 1080, 2, 40},
+    {"at the control: the next one", {60000, 0, 0, 40, 40, 78, WHITE}, 1475, 7375, 40, 80},
+    {"UCI movestogo 10", {100000, 0, 0, 21, 21, 20, WHITE}, 9900, 29700, 10, 21},
     {"empty clock", {0, 0, 0, 0, 0, 0, BLACK}, 1, 1, -1, 0},
     {"overdrawn clock with increment", {-300, 0, 1000, 0, 0, 0, BLACK}, 1, 1, -1, 0},
 };
