@@ -153,7 +153,9 @@ extern __thread int move_top;                 // next free move_list slot while 
 extern __thread UndoRec undo_stack[GAME_HISTORY_SIZE];  // [game_ply at make time]: undo record of that move
 
 // ---------------------------------------------------------------------------
-// Settings, set by the commands and by init_game_state (core/init.h).
+// Settings of the console and CECP, set by their commands and by
+// init_game_state (core/init.h); a search reads them only through the limits
+// the interface makes of them.
 extern int max_depth;             // iteration limit of the search, in plies
 extern int time_limit_ms;         // budget of the next search; NO_TIME_LIMIT means none
 extern int moves_to_go;           // moves to the next time control, as last computed

@@ -4,6 +4,7 @@
 
 #include "core/init.h"
 #include "core/position.h"
+#include "eval/weights.h"
 #include "eval/endgame.h"
 #include "eval/ending_material.h"
 #include "eval/evaluate.h"
@@ -31,32 +32,32 @@ int endgame_pieces(EvalScratch& ev) {
       case KING: {
         sum += pst_eg[ci][PST_KING][s];
         const int gap = std::abs(white_king_sq - black_king_sq);
-        if (white_pieces <= 1 && black_pieces <= 1 && (gap == 20 || gap == 2)) sum += side == C ? -20 : 20;
+        if (white_pieces <= 1 && black_pieces <= 1 && (gap == 20 || gap == 2)) sum += side == C ? -weights.opposition : weights.opposition;
         break;
       }
 
       case QUEEN:
         queens<C>(ev)++;
-        if (attacked_by_pawn<C>(s)) sum -= 24;
-        if (relative_rank<C>(s) == 7) sum += relative_rank<C>(their_king) == 8 ? 20 : 10;
+        if (attacked_by_pawn<C>(s)) sum -= weights.queen_hit_eg;
+        if (relative_rank<C>(s) == 7) sum += weights.queen_seventh_eg[relative_rank<C>(their_king) == 8];
         sum += queen_mobility<C>(ev, s);
         sum += pst_eg[ci][PST_QUEEN][s];
-        sum += queen_tropism[square_distance[s][their_king]];
+        sum += weights.queen_tropism[square_distance[s][their_king]];
         break;
 
       case ROOK:
         rooks<C>(ev)++;
-        if (attacked_by_pawn<C>(s)) sum -= 12;
+        if (attacked_by_pawn<C>(s)) sum -= weights.rook_hit_eg;
         sum += rook_mobility<C>(ev, s);
         sum += pst_eg[ci][PST_ROOK][s];
-        if (rook_seventh<C>(s)) sum += 32;
+        if (rook_seventh<C>(s)) sum += weights.rook_seventh_eg;
         sum += rook_file_bonus<C>(ev, s);
         break;
 
       case BISHOP: {
         bishops<C>(ev)++;
         bishop_colour<C>(ev) = dark_square[s];
-        if (attacked_by_pawn<C>(s)) sum -= 8;
+        if (attacked_by_pawn<C>(s)) sum -= weights.bishop_hit_eg;
         const int trapped = trapped_bishop_penalty<C>(s);
         if (trapped) {
           sum += trapped;
@@ -69,7 +70,7 @@ int endgame_pieces(EvalScratch& ev) {
 
       case KNIGHT:
         knights<C>(ev)++;
-        if (attacked_by_pawn<C>(s)) sum -= 8;
+        if (attacked_by_pawn<C>(s)) sum -= weights.knight_hit_eg;
         sum += knight_outpost_bonus<C>(s);
         sum += pst_eg[ci][PST_KNIGHT][s];
         sum += knight_mobility_term<C>(ev, s, false);
@@ -90,71 +91,71 @@ int endgame_evaluation(EvalScratch& ev, int mode, int balance) {
   int ws = endgame_pieces<WHITE>(ev);
   int bs = endgame_pieces<BLACK>(ev);
 
-  ws += 14 * white_pawns + 32 * ev.white.queens;
-  bs += 14 * black_pawns + 32 * ev.black.queens;
+  ws += weights.pawn_eg * white_pawns + weights.queen_eg * ev.white.queens;
+  bs += weights.pawn_eg * black_pawns + weights.queen_eg * ev.black.queens;
 
   if (ev.white.bishops == 1 && white_pawns > 2) {
     const int n = bad_bishop_count<WHITE>(ev);
-    if (n > 1) ws -= 6 * n;
+    if (n > 1) ws -= weights.bad_bishop_eg * n;
   }
   if (ev.black.bishops == 1 && black_pawns > 2) {
     const int n = bad_bishop_count<BLACK>(ev);
-    if (n > 1) bs -= 6 * n;
+    if (n > 1) bs -= weights.bad_bishop_eg * n;
   }
 
   const int d = ev.white.npm - ev.black.npm;
-  if (d >= 320) {
-    ws += 50;
-  } else if (d <= -320) {
-    bs += 50;
-  } else if (d >= 190) {
-    ws += 20;
-  } else if (d <= -190) {
-    bs += 20;
+  if (d >= weights.lead_threshold_eg[0]) {
+    ws += weights.lead_bonus_eg[0];
+  } else if (d <= -weights.lead_threshold_eg[0]) {
+    bs += weights.lead_bonus_eg[0];
+  } else if (d >= weights.lead_threshold_eg[1]) {
+    ws += weights.lead_bonus_eg[1];
+  } else if (d <= -weights.lead_threshold_eg[1]) {
+    bs += weights.lead_bonus_eg[1];
   } else {
     const int minors = ev.white.knights + ev.white.bishops - ev.black.knights - ev.black.bishops;
-    if (minors >= 2) ws += 30;
-    else if (minors <= -2) bs += 30;
+    if (minors >= 2) ws += weights.minor_lead_eg;
+    else if (minors <= -2) bs += weights.minor_lead_eg;
   }
 
   if (ev.white.unstoppable_moves < ev.black.unstoppable_moves)
-    ws += 600 - 60 * ev.white.unstoppable_moves;
+    ws += weights.unstoppable[0] - weights.unstoppable[1] * ev.white.unstoppable_moves;
   else if (ev.black.unstoppable_moves < ev.white.unstoppable_moves)
-    bs += 600 - 60 * ev.black.unstoppable_moves;
+    bs += weights.unstoppable[0] - weights.unstoppable[1] * ev.black.unstoppable_moves;
 
   if (ev.white.npm == LONE_BISHOP && ev.black.npm == LONE_BISHOP && ev.white.bishop_colour != ev.black.bishop_colour)
-    balance /= 2;
+    balance /= weights.opposite_bishops_scale;
 
   const int wp = pawn_count_index(white_pawns), bp = pawn_count_index(black_pawns);
-  ws += knight_pawn_adjust[wp] * ev.white.knights + rook_pawn_adjust[wp] * ev.white.rooks;
-  bs += knight_pawn_adjust[bp] * ev.black.knights + rook_pawn_adjust[bp] * ev.black.rooks;
+  ws += weights.knight_pawn_adjust[wp] * ev.white.knights + weights.rook_pawn_adjust[wp] * ev.white.rooks;
+  bs += weights.knight_pawn_adjust[bp] * ev.black.knights + weights.rook_pawn_adjust[bp] * ev.black.rooks;
 
   if (mode == EG_PAWN_ENDING) {
-    if (white_pawns > black_pawns) ws += 90;
-    else if (black_pawns > white_pawns) bs += 90;
+    if (white_pawns > black_pawns) ws += weights.pawn_ending_lead;
+    else if (black_pawns > white_pawns) bs += weights.pawn_ending_lead;
   } else {
-    if (white_pawns == 1) ws -= 50;
-    if (white_pawns == 0) ws -= 100;
-    if (black_pawns == 1) bs -= 50;
-    if (black_pawns == 0) bs -= 100;
+    if (white_pawns == 1) ws -= weights.few_pawns[0];
+    if (white_pawns == 0) ws -= weights.few_pawns[1];
+    if (black_pawns == 1) bs -= weights.few_pawns[0];
+    if (black_pawns == 0) bs -= weights.few_pawns[1];
   }
 
-  if (ev.white.bishops >= 2) ws += 60;
-  if (ev.black.bishops >= 2) bs += 60;
+  if (ev.white.bishops >= 2) ws += weights.bishop_pair_eg;
+  if (ev.black.bishops >= 2) bs += weights.bishop_pair_eg;
 
-  if (white_material - black_material >= 200)
-    ws -= 8 * (white_pieces + black_pieces);
-  else if (black_material - white_material >= 200)
-    bs -= 8 * (white_pieces + black_pieces);
+  if (white_material - black_material >= weights.ahead_threshold)
+    ws -= weights.trade_down_eg * (white_pieces + black_pieces);
+  else if (black_material - white_material >= weights.ahead_threshold)
+    bs -= weights.trade_down_eg * (white_pieces + black_pieces);
 
-  int score = balance + 8 + (side == WHITE ? ws - bs : bs - ws);
+  int score = balance + weights.tempo_eg + (side == WHITE ? ws - bs : bs - ws);
 
   if (mode == EG_PAWNLESS) {
     auto both_in = [](int lo, int hi) {
       return white_material >= lo && white_material <= hi && black_material >= lo && black_material <= hi;
     };
     if (both_in(LONE_ROOK, ROOK_AND_BISHOP) || both_in(ROOK_AND_KNIGHT, TWO_ROOKS) || both_in(LONE_KNIGHT, TWO_BISHOPS))
-      score /= 4;
+      score /= weights.pawnless_scale;
   }
 
   if (white_pawns + black_pawns == 1) {
@@ -164,7 +165,7 @@ int endgame_evaluation(EvalScratch& ev, int mode, int balance) {
                   (ev.white.npm >= 1 && ev.white.npm <= LONE_BISHOP && ev.black.npm >= 1 && ev.black.npm <= LONE_ROOK)
             : (black_pieces == 0 && white_pieces >= 1 && white_material <= LONE_BISHOP) ||
                   (ev.black.npm >= 1 && ev.black.npm <= LONE_BISHOP && ev.white.npm >= 1 && ev.white.npm <= LONE_ROOK);
-    if (hard) score /= 4;
+    if (hard) score /= weights.lone_pawn_scale;
   }
 
   return finish_evaluation(score);

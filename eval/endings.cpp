@@ -2,10 +2,12 @@
 // the single-pawn endings and king and pawn against king.
 #include "core/init.h"
 #include "core/position.h"
+#include "core/ray_sets.h"
 #include "eval/endgame.h"
 #include "eval/ending_material.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
+#include "eval/weights.h"
 
 namespace zq {
 
@@ -61,10 +63,10 @@ int bare_king_scorer() {
   int s;
   if (white_material + black_material == BISHOP_AND_KNIGHT) {
     const int b = find_man(stronger * BISHOP);
-    const int* table = dark_square[b] ? kbnk_dark_table : kbnk_light_table;
-    s = 990 - 12 * dist(w, l) - table[l];
+    const int* table = dark_square[b] ? weights.kbnk_dark_table : weights.kbnk_light_table;
+    s = weights.kbnk_score[0] - weights.kbnk_score[1] * dist(w, l) - table[l];
   } else {
-    s = 10000 - 12 * dist(w, l) - bare_king_table[l];
+    s = weights.bare_king_score[0] - weights.bare_king_score[1] * dist(w, l) - weights.bare_king_table[l];
   }
   return store_eval(for_mover(stronger, s));
 }
@@ -73,7 +75,7 @@ int one_piece_each_scorer() {
   if (white_material == black_material) {
     const int mine = side == WHITE ? white_king_sq : black_king_sq;
     const int theirs = side == WHITE ? black_king_sq : white_king_sq;
-    return store_eval(bare_king_table[mine] - bare_king_table[theirs]);
+    return store_eval(weights.bare_king_table[mine] - weights.bare_king_table[theirs]);
   }
   const int stronger = white_material > black_material ? WHITE : BLACK;
   const int strong = stronger == WHITE ? white_material : black_material;
@@ -81,17 +83,19 @@ int one_piece_each_scorer() {
   const int w = king_of(stronger), l = king_of(-stronger);
   int s = 0;
   if (strong == LONE_QUEEN && weak == LONE_ROOK) {
-    s = queen_chase_bonus[dist(w, l)] + 600 - bare_king_table[l];
+    s = weights.queen_chase_bonus[dist(w, l)] + weights.queen_rook_score - weights.bare_king_table[l];
   } else if (strong == LONE_ROOK && weak == LONE_BISHOP) {
     const int b = find_kind(BISHOP);
-    int t = bare_king_table[l] + 6 * dist(w, l) + 4 * dist(l, b);
-    if (dark_square[l] == dark_square[b]) t += 10;
-    s = 100 - t;
+    const int* r = weights.rook_bishop_score;
+    int t = weights.bare_king_table[l] + r[1] * dist(w, l) + r[2] * dist(l, b);
+    if (dark_square[l] == dark_square[b]) t += r[3];
+    s = r[0] - t;
   } else if (strong == LONE_ROOK && weak == LONE_KNIGHT) {
     const int n = find_kind(KNIGHT);
-    s = 150 + 10 * dist(l, n) - bare_king_table[l] - 10 * dist(w, l);
+    const int* r = weights.rook_knight_score;
+    s = r[0] + r[1] * dist(l, n) - weights.bare_king_table[l] - r[2] * dist(w, l);
   } else if (strong == LONE_QUEEN && (weak == LONE_KNIGHT || weak == LONE_BISHOP)) {
-    s = queen_chase_bonus[dist(w, l)] + 800 - bare_king_table[l];
+    s = weights.queen_chase_bonus[dist(w, l)] + weights.queen_minor_score - weights.bare_king_table[l];
   }
   return store_eval(for_mover(stronger, s));
 }
@@ -100,7 +104,7 @@ int bishop_pawn_vs_king_scorer() {
   const PawnEnding e = pawn_ending();
   const int b = find_man(e.pawn_colour * BISHOP);
   const int file = square_file[e.p];
-  int s = 400 + 20 * e.rr;
+  int s = weights.bishop_pawn_score[0] + weights.bishop_pawn_score[1] * e.rr;
   if ((file == 1 || file == 8) && dark_square[b] != dark_square[e.q] && dist(e.d, e.q) <= 1) s = 0;
   return store_eval(for_mover(e.pawn_colour, s));
 }
@@ -111,7 +115,7 @@ int queen_vs_pawn_scorer() {
   const int stronger = -e.pawn_colour;
   const int attacker = e.d, defender = e.a;
   const int file = square_file[e.p];
-  int s = 850 - 20 * dist(attacker, defender);
+  int s = weights.queen_pawn_score[0] - weights.queen_pawn_score[1] * dist(attacker, defender);
   if ((file == 1 || file == 3 || file == 6 || file == 8) && e.rr == 7 && dist(defender, e.p) <= 2) s = 0;
   return store_eval(for_mover(stronger, s));
 }
@@ -122,23 +126,18 @@ int rook_pawn_vs_rook_scorer() {
   if (dist(e.d, e.q) <= 1 && dist(e.a, e.q) > 1)
     s = 0;
   else
-    s = queen_chase_bonus[dist(e.p, e.q)] + 16 * dist(e.d, e.q) + 128;
+    s = weights.queen_chase_bonus[dist(e.p, e.q)] + weights.rook_pawn_score[0] * dist(e.d, e.q) + weights.rook_pawn_score[1];
   return store_eval(for_mover(e.pawn_colour, s));
 }
 
 namespace {
 
-const int diagonals[4] = {11, 9, -11, -9};
-
 // The bishop on b stands on from, or is the first man met on a diagonal
 // from it.
 bool bishop_sees(int from, int b) {
   if (from == b) return true;
-  for (int dir : diagonals) {
-    int t = from + dir;
-    while (board[t] == EMPTY) t += dir;
-    if (t == b) return true;
-  }
+  for (int i = 0; i < 4; i++)
+    if (nearest_square(from, ray_dirs[i]) == b) return true;
   return false;
 }
 
@@ -153,13 +152,14 @@ int bishop_pawn_vs_bishop_scorer() {
   if (in_front && dark_square[e.d] != dark_square[ba]) {
     s = 0;
   } else if (dark_square[ba] == dark_square[bd]) {
-    s = 5 * dist(e.d, e.q) + 100 + 20 * e.rr - 5 * dist(e.a, e.q);
+    const int* r = weights.bishop_pawn_bishop_score;
+    s = r[0] * dist(e.d, e.q) + r[1] + r[2] * e.rr - r[0] * dist(e.a, e.q);
     // The defending bishop controls the pawn's way when it sees one of the
     // two squares in front of it.
     bool controls = false;
     for (int t = e.p + fwd, i = 0; i < 2 && on_board(t); t += fwd, i++)
       if (bishop_sees(t, bd)) controls = true;
-    if (controls) s -= 100;
+    if (controls) s -= r[3];
   } else {
     s = 0;
     for (int t = e.p + fwd; t != e.q; t += fwd)
@@ -191,7 +191,7 @@ int king_pawn_scorer(int to_move) {
   const int att = e.pawn_colour, fwd = 10 * att;
   const bool att_moves = to_move == att;
   const int rp = e.rr, ra = rel_rank(att, e.a), rd = rel_rank(att, e.d);
-  const int w = 400 + 20 * rp;
+  const int w = weights.king_pawn_score[0] + weights.king_pawn_score[1] * rp;
   const int win = att_moves ? w : -w;  // "W / -W"
   const int dpq = dist(e.p, e.q), ddq = dist(e.d, e.q);
 
@@ -201,7 +201,8 @@ int king_pawn_scorer(int to_move) {
   const int file = square_file[e.p];
   if (file == 1 || file == 8) {
     const int da = dist(e.a, e.q);
-    const int v = 20 * rp + 100 + 5 * ddq - 5 * da;
+    const int* r = weights.rook_file_pawn_score;
+    const int v = r[0] * rp + r[1] + r[2] * ddq - r[2] * da;
     if (att_moves ? ddq < da : ddq < da - 1) return 0;
     if (ddq <= 2 && rd >= 7) return 0;
     return att_moves ? v : -v;

@@ -30,6 +30,9 @@ bool allocate_eval_cache();
 // Zeroes the cache and the pawn-structure table, unless nothing was
 // written since they were last zeroed.
 void clear_eval_cache();
+// Writes every page of a cache not yet written since its allocation
+// (zeroes, as it holds), so that no search pays for the first touches.
+void make_eval_cache_resident();
 // Releases the cache and the pawn-structure table.
 void free_eval_cache();
 

@@ -11,6 +11,7 @@
 #include "eval/pawns.h"
 #include "eval/piece_terms.h"
 #include "eval/tables.h"
+#include "eval/weights.h"
 
 namespace zq {
 
@@ -33,30 +34,32 @@ void start_full_evaluation(EvalScratch& ev, bool lists = true) {
 // The non-pawn material lead of the middle game.
 void material_lead_mg(EvalScratch& ev, int& ws, int& bs) {
   const int d = ev.white.npm - ev.black.npm;
-  if (d >= 520) ws += 160;
-  else if (d >= 320) ws += 80;
-  else if (d >= 190) ws += 50;
-  else if (d <= -520) bs += 160;
-  else if (d <= -320) bs += 80;
-  else if (d <= -190) bs += 50;
+  const int* at = weights.lead_threshold_mg;
+  const int* bonus = weights.lead_bonus_mg;
+  if (d >= at[0]) ws += bonus[0];
+  else if (d >= at[1]) ws += bonus[1];
+  else if (d >= at[2]) ws += bonus[2];
+  else if (d <= -at[0]) bs += bonus[0];
+  else if (d <= -at[1]) bs += bonus[1];
+  else if (d <= -at[2]) bs += bonus[2];
   else {
     const int minors = ev.white.knights + ev.white.bishops - ev.black.knights - ev.black.bishops;
-    if (minors >= 2) ws += 50;
-    else if (minors <= -2) bs += 50;
+    if (minors >= 2) ws += weights.minor_lead_mg;
+    else if (minors <= -2) bs += weights.minor_lead_mg;
   }
 }
 
 template <int C>
 int middlegame_combination(EvalScratch& ev) {
   int sum = 0;
-  if (bishops<C>(ev) >= 2) sum += 40;
+  if (bishops<C>(ev) >= 2) sum += weights.bishop_pair_mg;
   const int p = pawn_count_index(pawn_count<C>());
-  sum += knight_pawn_adjust[p] * knights<C>(ev) + rook_pawn_adjust[p] * rooks<C>(ev);
-  if (knights<C>(ev) > 1) sum -= 10;
-  if (rooks<C>(ev) > 1) sum -= 16;
+  sum += weights.knight_pawn_adjust[p] * knights<C>(ev) + weights.rook_pawn_adjust[p] * rooks<C>(ev);
+  if (knights<C>(ev) > 1) sum += weights.knight_pair_mg;
+  if (rooks<C>(ev) > 1) sum += weights.rook_pair_mg;
   if (bishops<C>(ev) == 1 && pawn_count<C>() > 2) {
     const int n = bad_bishop_count<C>(ev);
-    if (n > 1) sum -= 4 * n;
+    if (n > 1) sum -= weights.bad_bishop_mg * n;
   }
   sum += king_attack_score<C>(ev);
   return sum;
@@ -84,17 +87,17 @@ int middlegame_evaluation(EvalScratch& ev, int balance, bool white_big, bool bla
 
   material_lead_mg(ev, ws, bs);
   if (ev.white.queens == 0 && ev.black.queens == 0) {
-    ws += 10 * white_pawns;
-    bs += 10 * black_pawns;
+    ws += weights.queenless_pawn_mg * white_pawns;
+    bs += weights.queenless_pawn_mg * black_pawns;
   }
   ws += middlegame_combination<WHITE>(ev);
   bs += middlegame_combination<BLACK>(ev);
-  if (white_material - black_material >= 200)
-    ws -= 8 * (white_pieces + black_pieces);
-  else if (black_material - white_material >= 200)
-    bs -= 8 * (white_pieces + black_pieces);
+  if (white_material - black_material >= weights.ahead_threshold)
+    ws -= weights.trade_down_mg * (white_pieces + black_pieces);
+  else if (black_material - white_material >= weights.ahead_threshold)
+    bs -= weights.trade_down_mg * (white_pieces + black_pieces);
 
-  return finish_evaluation(balance + 12 + (side == WHITE ? ws - bs : bs - ws));
+  return finish_evaluation(balance + weights.tempo_mg + (side == WHITE ? ws - bs : bs - ws));
 }
 
 }  // namespace
@@ -114,9 +117,23 @@ int finish_evaluation(int score) {
   return store_eval(score);
 }
 
+namespace {
+
+// What a set with other material values adds to the tallies' balance, for White.
+int material_shift() {
+  int shift = 0;
+  for (int kind = PAWN; kind <= QUEEN; kind++)
+    shift += (weights.material[kind - 1] - material_value[kind]) *
+             (__builtin_popcountll(men[0][kind]) - __builtin_popcountll(men[1][kind]));
+  return shift;
+}
+
+}  // namespace
+
 int evaluate(int alpha, int beta) {
   EvalScratch& ev = eval_scratch;
   int balance = white_material - black_material;
+  if (material_shifted) balance += material_shift();
   if (side == BLACK) balance = -balance;
   ev.white.npm = white_material - material_value[PAWN] * white_pawns;
   ev.black.npm = black_material - material_value[PAWN] * black_pawns;
@@ -128,17 +145,17 @@ int evaluate(int alpha, int beta) {
   ev.white.unstoppable_moves = ev.black.unstoppable_moves = 8;
 
   bool white_big = false, black_big = false;
-  if (ev.white.npm <= ENDGAME_MATERIAL && ev.black.npm <= ENDGAME_MATERIAL) {
+  if (ev.white.npm <= weights.endgame_material && ev.black.npm <= weights.endgame_material) {
     ev.endgame = 1;
     // Queen and a minor piece is still a middle game, with nobody big.
     if (ev.white.npm == QUEEN_AND_BISHOP || ev.white.npm == QUEEN_AND_KNIGHT || ev.black.npm == QUEEN_AND_BISHOP ||
         ev.black.npm == QUEEN_AND_KNIGHT)
       ev.endgame = 0;
   } else {
-    white_big = ev.white.npm > BIG_MATERIAL;
-    black_big = ev.black.npm > BIG_MATERIAL;
+    white_big = ev.white.npm > weights.big_material;
+    black_big = ev.black.npm > weights.big_material;
   }
-  const int margin = !ev.endgame && white_big && black_big ? LAZY_MARGIN_BIG : LAZY_MARGIN;
+  const int margin = !ev.endgame && white_big && black_big ? weights.lazy_margin_big : weights.lazy_margin;
 
   if (ev.endgame && white_pawns == 0 && black_pawns == 0) {
     auto hopeless = [](int npm) { return npm < LONE_ROOK || npm == TWO_KNIGHTS; };

@@ -18,11 +18,8 @@ extern __thread uint64_t stat_eval_full;      // "Eval_completa": full evaluatio
 int evaluate(int alpha, int beta);
 
 // ---------------------------------------------------------------------------
-// Phase and lazy-exit thresholds, and the working values of a call.
-constexpr int BIG_MATERIAL = 2169;          // non-pawn material above this makes a side big
-constexpr int ENDGAME_MATERIAL = 1700;      // both sides at most this: end game
-constexpr int LAZY_MARGIN = 520;            // lazy margin, except middle games with both sides big
-constexpr int LAZY_MARGIN_BIG = 350;        // lazy margin of a middle game with both sides big
+// The working values of a call (the phase and lazy-exit thresholds are
+// weights, eval/weights.h).
 
 // One colour's working values of an evaluation call.
 struct EvalSide {

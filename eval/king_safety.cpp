@@ -9,16 +9,13 @@
 #include "eval/side_view.h"
 #include "eval/slider_rays.h"
 #include "eval/tables.h"
+#include "eval/weights.h"
 
 namespace zq {
 
 namespace {
 
 inline bool file_open(int f) { return white_pawn_rear_rank[f] == 8 && black_pawn_rear_rank[f] == 1; }
-
-// Storm penalties by (bishop's, knight's, rook's file) and relative rank 3, 4, 5.
-const int storm_mild[3][3] = {{16, 8, 4}, {24, 16, 8}, {24, 16, 8}};
-const int storm_sharp[3][3] = {{18, 12, 8}, {32, 24, 12}, {32, 24, 12}};
 
 }  // namespace
 
@@ -42,37 +39,38 @@ int king_shelter(EvalScratch& ev) {
   const bool king_side = kf >= (C == WHITE ? 7 : 6);
   if (queen_side || king_side) {
     const int bf = king_side ? 6 : 3, nf = king_side ? 7 : 2, rf = king_side ? 8 : 1;
-    int a, b, c, dd;
-    if (at(bf, 2) == own) {
-      a = king_side ? 22 : 14, b = 6, c = -6, dd = -14;
-    } else {
-      a = king_side ? 12 : 4, b = -4, c = -16, dd = -24;
-      if (at(bf, 3) == own) a += 4, b += 4, c += 4, dd += 4;
-    }
+    // Fianchetto (king side, queen side), then the knight's-file pawn at
+    // home, advanced, gone.
+    const int* t = at(bf, 2) == own ? weights.shelter_home : weights.shelter_moved;
+    const int up = at(bf, 2) != own && at(bf, 3) == own ? weights.shelter_advanced : 0;
+    int a = (king_side ? t[0] : t[1]) + up, b = t[2] + up, c = t[3] + up, dd = t[4] + up;
     const int v = at(nf, 2) == own ? b : at(nf, 3) == own ? c : dd;
+    const int* rook_pawn = weights.shelter_rook_pawn;
     if (at(rf, 2) == own)
-      s = v + 4;
+      s = v + rook_pawn[0];
     else if (at(rf, 3) == own)
-      s = v - 8;
+      s = v + rook_pawn[1];
     else
-      s = v - 16;
+      s = v + rook_pawn[2];
     if (at(nf, 3) == own && at(nf, 2) == C * BISHOP && at(rf, 2) == own) s = a;  // fianchetto
 
     const int ad = std::abs(d);
     if (ad <= 1) {
+      const int n3 = weights.shelter_near_enemy[0], n4 = weights.shelter_near_enemy[1];
       if (C == BLACK && king_side) {
-        s -= 8 * (at(7, 3) == enemy) + 4 * (at(7, 4) == enemy) + 8 * (at(8, 3) == enemy) + 4 * (at(8, 4) == enemy);
+        s -= n3 * (at(7, 3) == enemy) + n4 * (at(7, 4) == enemy) + n3 * (at(8, 3) == enemy) + n4 * (at(8, 4) == enemy);
       } else {
-        s -= at(rf, 3) == enemy ? 8 : at(rf, 4) == enemy ? 4 : 0;
-        s -= at(nf, 3) == enemy ? 8 : at(nf, 4) == enemy ? 4 : 0;
+        s -= at(rf, 3) == enemy ? n3 : at(rf, 4) == enemy ? n4 : 0;
+        s -= at(nf, 3) == enemy ? n3 : at(nf, 4) == enemy ? n4 : 0;
       }
     } else if (ad >= 3) {
-      const int(*storm)[3] = (king_side || C == BLACK) ? storm_sharp : storm_mild;
+      // [file][relative rank 3, 4, 5]
+      const int* storm = (king_side || C == BLACK) ? weights.storm_sharp : weights.storm_mild;
       const int files[3] = {bf, nf, rf};
       for (int i = 0; i < 3; i++) {
         for (int rr = 3; rr <= 5; rr++) {
           if (at(files[i], rr) == enemy) {
-            s -= storm[i][rr - 3];
+            s -= storm[3 * i + rr - 3];
             break;
           }
         }
@@ -81,12 +79,12 @@ int king_shelter(EvalScratch& ev) {
   }
 
   if (file_open(kf))
-    s -= 24;
+    s -= weights.open_king_file[0];
   else if (kf > 1 && file_open(kf - 1))
-    s -= 16;
+    s -= weights.open_king_file[1];
   else if (kf < 8 && file_open(kf + 1))
-    s -= 16;
-  return s * npm<-C>(ev) / 3330;
+    s -= weights.open_king_file[1];
+  return s * npm<-C>(ev) / weights.shelter_scale;
 }
 
 template int king_shelter<WHITE>(EvalScratch&);
@@ -109,9 +107,9 @@ int attack_walk(EvalScratch& ev, int s) {
   const RayWalk w = walk_rays<C, KIND, true>(b);
   const uint64_t near = w.reached & slider_rays.zone[square_bit(king_sq<-C>())];
   if (near) count_king_zone<C>(ev, square_count(near), KIND == QUEEN);
-  if (KIND == BISHOP) return w.weight + bishop_mobility_table[w.count];
-  if (KIND == ROOK) return w.weight + rook_mobility_mg[w.count];
-  return w.weight + queen_mobility_mg[w.count];
+  if (KIND == BISHOP) return w.weight + weights.bishop_mobility[w.count];
+  if (KIND == ROOK) return w.weight + weights.rook_mobility_mg[w.count];
+  return w.weight + weights.queen_mobility_mg[w.count];
 }
 
 }  // namespace
@@ -133,7 +131,7 @@ int king_attack_score(EvalScratch& ev) {
   // Many attackers or promoted queens can pass the end of the table: such a
   // count reads its last entry.
   const int index = danger > KING_ATTACK_WEIGHT_LAST ? KING_ATTACK_WEIGHT_LAST : danger;
-  return king_attack_weight[index];
+  return weights.king_attack_weight[index];
 }
 
 template int bishop_attack_mobility<WHITE>(EvalScratch&, int);

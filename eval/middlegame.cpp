@@ -3,6 +3,7 @@
 // mobility and closeness to the enemy king.
 #include "core/init.h"
 #include "core/position.h"
+#include "eval/weights.h"
 #include "eval/evaluate.h"
 #include "eval/king_safety.h"
 #include "eval/mobility.h"
@@ -34,40 +35,40 @@ __attribute__((noinline)) int middlegame_pieces(EvalScratch& ev) {
     sum += pst_mg[ci][PST_KING][s];
     if (!castled<C>() && (square_moves[view<C>(E1)] > 0 ||
                           (square_moves[view<C>(H1)] > 0 && square_moves[view<C>(A1)] > 0)))
-      sum -= 20;
+      sum -= weights.uncastled_king;
   }
 
   for (uint64_t m = own[QUEEN]; m; m &= m - 1) {
     const int s = lowest_square(m);
     const bool attacked = hit & m & (0 - m);
     queens<C>(ev)++;
-    if (attacked) sum -= 24;
-    if (development<C>(ev) <= 2 && relative_rank<C>(s) > 2) sum -= 20;
-    if (relative_rank<C>(s) == 7) sum += relative_rank<C>(their_king) == 8 ? 16 : 8;
+    if (attacked) sum -= weights.queen_hit_mg;
+    if (development<C>(ev) <= 2 && relative_rank<C>(s) > 2) sum -= weights.early_queen;
+    if (relative_rank<C>(s) == 7) sum += weights.queen_seventh_mg[relative_rank<C>(their_king) == 8];
     sum += pst_mg[ci][PST_QUEEN][s];
     sum += attack ? queen_attack_mobility<C>(ev, s) : queen_mobility<C>(ev, s);
-    sum += queen_tropism[to_their_king[s]];
+    sum += weights.queen_tropism[to_their_king[s]];
   }
 
   for (uint64_t m = own[ROOK]; m; m &= m - 1) {
     const int s = lowest_square(m);
     const bool attacked = hit & m & (0 - m);
     rooks<C>(ev)++;
-    if (attacked) sum -= 12;
+    if (attacked) sum -= weights.rook_hit_mg;
     if (!castled<C>()) {
       const int k = view<C>(king_sq<C>()), r = view<C>(s);
       if (((k == F1 || k == G1) && (r == G1 || r == H1 || r == H2)) ||
           ((k == C1 || k == B1) && (r == A1 || r == B1 || r == A2))) {
-        sum -= 80;
+        sum -= weights.trapped_rook;
         continue;
       }
     }
     sum += pst_mg[ci][PST_ROOK][s];
     if (development<C>(ev) <= 2) continue;
-    if (rook_seventh<C>(s)) sum += 16;
+    if (rook_seventh<C>(s)) sum += weights.rook_seventh_mg;
     sum += rook_file_bonus<C>(ev, s);
     sum += attack ? rook_attack_mobility<C>(ev, s) : rook_mobility<C>(ev, s);
-    sum += piece_tropism[to_their_king[s]];
+    sum += weights.piece_tropism[to_their_king[s]];
   }
 
   if (own[BISHOP]) bishop_colour<C>(ev) = dark_square[highest_square(own[BISHOP])];
@@ -75,7 +76,7 @@ __attribute__((noinline)) int middlegame_pieces(EvalScratch& ev) {
     const int s = lowest_square(m);
     const bool attacked = hit & m & (0 - m);
     bishops<C>(ev)++;
-    if (attacked) sum -= 8;
+    if (attacked) sum -= weights.bishop_hit_mg;
     const int trapped = trapped_bishop_penalty<C>(s);
     if (trapped) {
       sum += trapped;
@@ -83,18 +84,18 @@ __attribute__((noinline)) int middlegame_pieces(EvalScratch& ev) {
     }
     sum += pst_mg[ci][PST_BISHOP][s];
     sum += attack ? bishop_attack_mobility<C>(ev, s) : bishop_mobility<C>(s);
-    sum += piece_tropism[to_their_king[s]];
+    sum += weights.piece_tropism[to_their_king[s]];
   }
 
   for (uint64_t m = own[KNIGHT]; m; m &= m - 1) {
     const int s = lowest_square(m);
     const bool attacked = hit & m & (0 - m);
     knights<C>(ev)++;
-    if (attacked) sum -= 8;
+    if (attacked) sum -= weights.knight_hit_mg;
     sum += knight_outpost_bonus<C>(s);
     sum += pst_mg[ci][PST_KNIGHT][s];
     sum += knight_mobility_term<C>(ev, s, attack);
-    sum += piece_tropism[to_their_king[s]];
+    sum += weights.piece_tropism[to_their_king[s]];
   }
   return sum + pawn_mg<C>(ev);
 }

@@ -7,27 +7,28 @@
 #include "eval/side_view.h"
 #include "eval/slider_rays.h"
 #include "eval/tables.h"
+#include "eval/weights.h"
 
 namespace zq {
 
 template <int C>
 int bishop_mobility(int s) {
   const RayWalk w = walk_rays<C, BISHOP, true>(square_bit(s));
-  return w.weight + bishop_mobility_table[w.count];
+  return w.weight + weights.bishop_mobility[w.count];
 }
 
 template <int C>
 int rook_mobility(EvalScratch& ev, int s) {
   const RayWalk w = walk_rays<C, ROOK, true>(square_bit(s));
-  return w.weight + (ev.endgame ? rook_mobility_eg[w.count] : rook_mobility_mg[w.count]);
+  return w.weight + (ev.endgame ? weights.rook_mobility_eg[w.count] : weights.rook_mobility_mg[w.count]);
 }
 
 // An enemy pawn or an own man adds nothing; the blocker adds no weight.
 template <int C>
 int queen_mobility(EvalScratch& ev, int s) {
   const RayWalk w = walk_rays<C, QUEEN, false>(square_bit(s));
-  const int weight = w.weight + (relative_rank<C>(s) == 7 ? 10 : 0);
-  return weight + (ev.endgame ? queen_mobility_eg[w.count] : queen_mobility_mg[w.count]);
+  const int weight = w.weight + (relative_rank<C>(s) == 7 ? weights.queen_seventh_mobility : 0);
+  return weight + (ev.endgame ? weights.queen_mobility_eg[w.count] : weights.queen_mobility_mg[w.count]);
 }
 
 template int bishop_mobility<WHITE>(int);

@@ -11,6 +11,7 @@
 #include "eval/pawn_table.h"
 #include "eval/side_view.h"
 #include "eval/tables.h"
+#include "eval/weights.h"
 
 namespace zq {
 
@@ -30,8 +31,7 @@ namespace {
 inline void check_list_room(int count) {
 #if defined(ZQ_CHECKS)
   if (count > PIECE_LIST_SIZE) {
-    std::printf("build_piece_lists: more than %d men of one colour\n", PIECE_LIST_SIZE);
-    std::fflush(stdout);
+    std::fprintf(stderr, "build_piece_lists: more than %d men of one colour\n", PIECE_LIST_SIZE);
     std::abort();
   }
 #endif
@@ -103,9 +103,8 @@ BoardSets board_sets() {
                           ((b.white_queens >> i & 1) != (code == QUEEN)) ||
                           ((b.black_queens >> i & 1) != (code == -QUEEN));
     if (mismatch) {
-      std::printf("build_piece_lists: the men sets disagree with the board on %s\n",
-                  square_name(21 + 10 * (i / 8) + i % 8));
-      std::fflush(stdout);
+      std::fprintf(stderr, "build_piece_lists: the men sets disagree with the board on %s\n",
+                   square_name(21 + 10 * (i / 8) + i % 8));
       std::abort();
     }
   }
@@ -157,9 +156,9 @@ void build_piece_lists(EvalScratch& ev, bool lists) {
   for (uint64_t b = slot->stop_decides; b; b &= b - 1) {
     const int i = __builtin_ctzll(b), s = board_squares[i];
     if (white_pawn_set >> i & 1) {
-      if (board[s + 10] != EMPTY) mg_white -= backward_mg[square_file[s]];
+      if (board[s + 10] != EMPTY) mg_white -= weights.backward_mg[square_file[s]];
     } else if (board[s - 10] != EMPTY) {
-      mg_black -= backward_mg[square_file[s]];
+      mg_black -= weights.backward_mg[square_file[s]];
     }
   }
   ev.white.pawn_mg = mg_white;
@@ -225,15 +224,15 @@ template <int C>
 int pawn_score_mg(int s, const PawnFlags& fl) {
   const int f = square_file[s], r = relative_rank<C>(s);
   int score = pst_pawn[colour_index(C)][s];
-  if (fl.backward) score -= backward_mg[f] + (fl.open ? 8 : 0);
-  if (own_rear<C>(f) < r) score -= doubled_mg[f];
-  if (fl.isolated) score -= isolated_mg[f] + (fl.open ? 8 : 0);
+  if (fl.backward) score -= weights.backward_mg[f] + (fl.open ? weights.open_weak_pawn : 0);
+  if (own_rear<C>(f) < r) score -= weights.doubled_mg[f];
+  if (fl.isolated) score -= weights.isolated_mg[f] + (fl.open ? weights.open_weak_pawn : 0);
   if (fl.connected) {
-    score += connected_mg[f];
-    if (fl.passed) return score + passed_bonus[r] + 4 * r;
-    if (fl.candidate) score += candidate_mg[r];
+    score += weights.connected_mg[f];
+    if (fl.passed) return score + weights.passed_mg[r] + weights.connected_passer_mg * r;
+    if (fl.candidate) score += weights.candidate_mg[r];
   } else if (fl.passed) {
-    score += passed_bonus[r];
+    score += weights.passed_mg[r];
   }
   return score;
 }
@@ -248,7 +247,7 @@ int pawn_structure_mg(uint64_t pawns, uint64_t& stop_decides) {
     // Stored as if the stop square were empty.
     if (fl.stop_decides) {
       stop_decides |= uint64_t{1} << i;
-      if (fl.backward) sum += backward_mg[square_file[s]];
+      if (fl.backward) sum += weights.backward_mg[square_file[s]];
     }
   }
   return sum;
@@ -267,23 +266,23 @@ int pawn_term_eg(EvalScratch& ev, int s) {
   const int f = square_file[s], r = relative_rank<C>(s);
   const PawnFlags fl = pawn_flags<C>(s);
   int score = 0;
-  if (fl.backward) score -= doubled_mg[f] + (fl.open ? 8 : 0);
-  if (own_rear<C>(f) < r) score -= doubled_eg[f];
-  if (fl.isolated) score -= isolated_eg[f] + (fl.open ? 8 : 0);
+  if (fl.backward) score -= weights.backward_eg[f] + (fl.open ? weights.open_weak_pawn : 0);
+  if (own_rear<C>(f) < r) score -= weights.doubled_eg[f];
+  if (fl.isolated) score -= weights.isolated_eg[f] + (fl.open ? weights.open_weak_pawn : 0);
   if (fl.connected) {
-    score += connected_eg[f];
-    if (!fl.passed) return fl.candidate ? score + candidate_eg[r] : score;
+    score += weights.connected_eg[f];
+    if (!fl.passed) return fl.candidate ? score + weights.candidate_eg[r] : score;
   } else if (!fl.passed) {
     return score;
   }
 
-  score += 2 * passed_bonus[r];
-  if (fl.connected) score += 8 * r;
+  score += weights.passed_eg[r];
+  if (fl.connected) score += weights.connected_passer_eg * r;
   const int t = s + fwd;
   const int my_king = king_sq<C>(), their_king = king_sq<-C>();
   if (board[t] == EMPTY) {
     const bool helped = fl.phalanx || square_distance[my_king][t] == 1;
-    score += (helped ? 6 : 3) * r;
+    score += weights.free_passer[helped] * r;
   }
 
   if (piece_count<-C>() == 0) {
@@ -301,7 +300,7 @@ int pawn_term_eg(EvalScratch& ev, int s) {
     if (moves < square_distance[their_king][q] && moves < unstoppable_moves<C>(ev))
       unstoppable_moves<C>(ev) = moves;
   }
-  return score + king_proximity[square_distance[my_king][t]] - king_proximity[square_distance[their_king][t]];
+  return score + weights.king_proximity[square_distance[my_king][t]] - weights.king_proximity[square_distance[their_king][t]];
 }
 
 template int pawn_term_mg<WHITE>(int);

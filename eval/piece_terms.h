@@ -11,6 +11,7 @@
 #include "eval/side_view.h"
 #include "eval/slider_rays.h"
 #include "eval/tables.h"
+#include "eval/weights.h"
 
 namespace zq {
 
@@ -43,10 +44,10 @@ inline int trapped_bishop_penalty(int s) {
   if (!(TRAPS & square_set(s))) return 0;
   auto enemy_on = [](int white_sq) { return board[view<C>(white_sq)] == -C * PAWN; };
   const int w = view<C>(s);  // the bishop's square seen from White's side
-  if ((w == A6 && enemy_on(B5)) || (w == H6 && enemy_on(G5))) return -50;
+  if ((w == A6 && enemy_on(B5)) || (w == H6 && enemy_on(G5))) return -weights.trapped_bishop[0];
   if ((w == A7 && enemy_on(B6)) || (w == B8 && enemy_on(C7)) || (w == H7 && enemy_on(G6)) ||
       (w == G8 && enemy_on(F7)))
-    return -150;
+    return -weights.trapped_bishop[1];
   return 0;
 }
 
@@ -67,15 +68,15 @@ inline int rook_file_bonus(EvalScratch& ev, int s) {
   const int f = square_file[s];
   if (own_rear<C>(f) != 8) return 0;
   int bonus = 0;
-  if (std::abs(f - square_file[king_sq<-C>()]) <= 1 || f == square_file[queen_sq<-C>(ev)]) bonus += 8;
-  return bonus + (enemy_rear<C>(f) == 1 ? 16 : 8);
+  if (std::abs(f - square_file[king_sq<-C>()]) <= 1 || f == square_file[queen_sq<-C>(ev)]) bonus += weights.rook_file[0];
+  return bonus + (enemy_rear<C>(f) == 1 ? weights.rook_file[1] : weights.rook_file[2]);
 }
 
 // Outpost of a knight of C: per own pawn defending it, on a square no enemy
 // pawn of the neighbouring files can ever attack.
 template <int C>
 inline int knight_outpost_bonus(int s) {
-  const int value = knight_outpost[view<C>(s)];
+  const int value = weights.knight_outpost[view<C>(s)];
   if (value == 0) return 0;
   const int f = square_file[s], r = relative_rank<C>(s);
   if (enemy_rear<C>(f - 1) >= r || enemy_rear<C>(f + 1) >= r) return 0;
@@ -88,13 +89,13 @@ inline int knight_outpost_bonus(int s) {
 template <int C>
 inline int knight_mobility_term(EvalScratch& ev, int s, bool attack) {
   const int b = square_bit(s);
-  const uint64_t targets = slider_rays.knight[b];
+  const uint64_t targets = ray_sets.knight[b];
   const int count = slider_rays.knight_count[b] - square_count(targets & men_of<C>()[0]);
   if (attack) {
     const uint64_t near = targets & slider_rays.zone[square_bit(king_sq<-C>())];
     count_king_zone<C>(ev, near ? square_count(near) : 0, false);
   }
-  return slider_rays.knight_weight[b] + knight_mobility[count];
+  return slider_rays.knight_weight[b] + weights.knight_mobility[count];
 }
 
 }  // namespace zq

@@ -65,7 +65,5 @@ template <int C> inline uint64_t pawn_attack_set() {
   const uint64_t p = men_of<C>()[PAWN];
   return C == WHITE ? ((p & ~FILE_A) << 7) | ((p & ~FILE_H) << 9) : ((p & ~FILE_A) >> 9) | ((p & ~FILE_H) >> 7);
 }
-// True when the man on sq belongs to the enemy of C (border excluded).
-template <int C> inline bool is_enemy(int code) { return code != OFFBOARD && code * C < 0; }
 
 }  // namespace zq

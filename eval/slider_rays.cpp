@@ -2,14 +2,12 @@
 #include "eval/slider_rays.h"
 
 #include "core/position.h"
+#include "core/ray_sets.h"
 #include "eval/tables.h"
 
 namespace zq {
 
 namespace {
-
-const int ray_steps[8] = {11, 9, 10, 1, -11, -9, -10, -1};
-const int knight_jumps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
 
 SliderRays make_slider_rays() {
   SliderRays r{};
@@ -18,21 +16,16 @@ SliderRays make_slider_rays() {
     r.centre[b] = centre_weight[sq];
     for (int d = 0; d < RAY_DIRECTIONS; d++) {
       r.stop[d][b] = uint64_t{1} << b;
-      for (int t = sq + ray_steps[d]; square_bits.bit[t] >= 0; t += ray_steps[d]) {
-        r.ray[d][b] |= square_set(t);
+      for (int t = sq + ray_dirs[d]; square_bits.bit[t] >= 0; t += ray_dirs[d]) {
         r.stop[d][b] = square_set(t);
         r.past[d][b] += RAY_WEIGHT_UNIT * centre_weight[t] + 1;
       }
-      const bool diagonal = d % 4 < 2;
-      (diagonal ? r.bishop_past : r.rook_past)[b] += r.past[d][b];
-      (diagonal ? r.bishop_set : r.rook_set)[b] |= r.ray[d][b];
-      if (square_bits.bit[sq + ray_steps[d]] >= 0) r.zone[b] |= square_set(sq + ray_steps[d]);
+      (d < 4 ? r.bishop_past : r.rook_past)[b] += r.past[d][b];
     }
-    r.zone[b] |= uint64_t{1} << b;
+    r.zone[b] = ray_sets.king[b] | uint64_t{1} << b;
     for (int j : knight_jumps) {
       const int t = sq + j;
       if (square_bits.bit[t] < 0) continue;
-      r.knight[b] |= square_set(t);
       r.knight_weight[b] += centre_weight[t];
       r.knight_count[b]++;
     }

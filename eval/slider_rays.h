@@ -1,19 +1,19 @@
-// The rays and knight jumps of every square as square sets (bits as in
-// core/position.h), with the centre weight and the square count summed
-// along each ray, for the mobility terms: a ray's blocker is the nearest
-// man of the men sets, and what the ray counts up to it is the difference
-// of two table entries.
+// The centre weight and the square count summed along each ray of every
+// square (the rays and jumps themselves are core/ray_sets.h's), for the
+// mobility terms: a ray's blocker is the nearest man of the men sets, and
+// what the ray counts up to it is the difference of two table entries.
 #pragma once
 
 #include <cstdint>
 
 #include "core/colour_state.h"
 #include "core/position.h"
+#include "core/ray_sets.h"
 
 namespace zq {
 
-// Directions: 0 (+11), 1 (+9), 2 (+10) and 3 (+1) rise in bits, 4 (-11),
-// 5 (-9), 6 (-10) and 7 (-1) fall. The diagonals are 0, 1, 4 and 5.
+// Directions are the indices of ray_dirs: the diagonals 0 to 3, the ranks
+// and files 4 to 7; the even ones rise in bits.
 constexpr int RAY_DIRECTIONS = 8;
 // A ray's centre weight and square count in one int: the count in the low
 // RAY_COUNT_BITS bits, the weight above them.
@@ -21,16 +21,12 @@ constexpr int RAY_COUNT_BITS = 8;
 constexpr int RAY_WEIGHT_UNIT = 1 << RAY_COUNT_BITS;
 
 struct SliderRays {
-  uint64_t ray[8][64];     // [direction][bit]: the squares past the square, to the edge
   uint64_t stop[8][64];    // [direction][bit]: the ray's last square, the square itself when the ray is empty
   int past[8][64];         // [direction][bit]: weight and count of the ray, as RAY_WEIGHT_UNIT says
   int bishop_past[64];     // [bit]: past summed over the diagonals
   int rook_past[64];       // [bit]: past summed over the ranks and files
-  uint64_t bishop_set[64]; // [bit]: union of the diagonal rays
-  uint64_t rook_set[64];   // [bit]: union of the rank and file rays
   int centre[64];          // [bit]: centre_weight of the square
   uint64_t zone[64];       // [bit of a king]: the king's square and its neighbours
-  uint64_t knight[64];     // [bit]: the knight's targets
   int knight_weight[64];   // [bit]: centre weight summed over the knight's targets
   int knight_count[64];    // [bit]: number of the knight's targets
 };
@@ -40,8 +36,8 @@ extern const SliderRays slider_rays;  // built at start-up from centre_weight
 // The first man from bit b along direction d in occupied, or the ray's stop
 // square when there is none.
 inline unsigned ray_blocker(uint64_t occupied, int b, int d) {
-  const uint64_t hit = (slider_rays.ray[d][b] & occupied) | slider_rays.stop[d][b];
-  return static_cast<unsigned>(d < 4 ? __builtin_ctzll(hit) : 63 ^ __builtin_clzll(hit));
+  const uint64_t hit = (ray_sets.ray[d][b] & occupied) | slider_rays.stop[d][b];
+  return static_cast<unsigned>(nearest_bit(d, hit));
 }
 
 extern const bool cpu_popcount;  // the processor has the popcnt instruction (asked once at start-up)
@@ -80,12 +76,12 @@ struct RayWalk {
 // The rays of a bishop, rook or queen (KIND) of C on bit b. A blocker may be
 // taken when it is an enemy man (not a pawn, for a queen). With
 // BLOCKER_WEIGHT the blocker's own centre weight counts too. The forward
-// diagonals of a bishop (+11 and +9 for White) also charge a blocker in its
+// diagonals of a bishop (+9 and +11 for White) also charge a blocker in its
 // own half, and one of its own pawns, the more when an enemy pawn stops it.
 // Always inlined: the search binary otherwise calls the bishop's walks.
 template <int C, int KIND, bool BLOCKER_WEIGHT>
 __attribute__((always_inline)) inline RayWalk walk_rays(int b) {
-  constexpr int first = KIND == ROOK ? 2 : 0, rising = KIND == QUEEN ? 4 : 2;
+  constexpr int first = KIND == ROOK ? 4 : 0, rays = KIND == QUEEN ? 8 : 4;
   const uint64_t self = uint64_t{1} << b;
   const uint64_t* own = men_of<C>();
   const uint64_t* enemy = men_of<-C>();
@@ -96,21 +92,21 @@ __attribute__((always_inline)) inline RayWalk walk_rays(int b) {
   int past = KIND == BISHOP ? slider_rays.bishop_past[b]
              : KIND == ROOK ? slider_rays.rook_past[b]
                             : slider_rays.bishop_past[b] + slider_rays.rook_past[b];
-  const uint64_t all = KIND == BISHOP ? slider_rays.bishop_set[b]
-                       : KIND == ROOK ? slider_rays.rook_set[b]
-                                      : slider_rays.bishop_set[b] | slider_rays.rook_set[b];
+  const uint64_t all = KIND == BISHOP ? ray_sets.diagonal[b]
+                       : KIND == ROOK ? ray_sets.straight[b]
+                                      : ray_sets.diagonal[b] | ray_sets.straight[b];
   int charge = 0;
   uint64_t beyond = 0;
   // Unrolled, every ray knows its direction and its end: ctz or clz.
 #pragma GCC unroll 8
-  for (int i = 0; i < 2 * rising; i++) {
-    const int d = i < rising ? first + i : first + 4 + i - rising;
+  for (int i = 0; i < rays; i++) {
+    const int d = first + i;
     const unsigned t = ray_blocker(others, b, d);
     past -= slider_rays.past[d][t];
-    beyond |= slider_rays.ray[d][t];
+    beyond |= ray_sets.ray[d][t];
     const bool man = (others >> t) & 1;
     if (!BLOCKER_WEIGHT && man) charge += slider_rays.centre[t];
-    if (KIND == BISHOP && (C == WHITE ? d < 4 : d >= 4) && man) {
+    if (KIND == BISHOP && (C == WHITE ? d % 2 == 0 : d % 2 == 1) && man) {
       if ((own[PAWN] >> t) & 1) charge += (stopped >> t) & 1 ? 8 : 4;
       if (C == WHITE ? t < 32u : t >= 32u) charge += 8;
     }

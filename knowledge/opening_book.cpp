@@ -115,7 +115,7 @@ const char* open_book(const char* path) {
 bool book_open() { return !book.empty(); }
 
 int book_slot(int m) {
-  if (book.empty() || !own_book || book_for_analysis || analyze_mode) return -1;
+  if (book.empty() || !own_book || book_for_analysis) return -1;
   const uint64_t key = polyglot_key();
   size_t lo = 0, hi = book.size();
   while (lo < hi) {

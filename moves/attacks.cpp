@@ -10,7 +10,7 @@
 #include "core/colour_state.h"
 #include "core/piece_code.h"
 #include "core/position.h"
-#include "moves/ray_sets.h"
+#include "core/ray_sets.h"
 
 namespace zq {
 
@@ -29,13 +29,10 @@ inline bool ray_hit(int i, int b, uint64_t sliders, uint64_t occupied) {
 template <int C>
 int attacked_on_board(int s) {
   for (int i = 0; i < 8; i++) {
-    const int d = ray_dirs[i];
-    int t = s + d;
-    while (board[t] == EMPTY) t += d;
+    const int t = nearest_square(s, ray_dirs[i]);
     if (board[t] == C * QUEEN || board[t] == C * (i < 4 ? BISHOP : ROOK)) return 1;
   }
-  static constexpr int jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
-  for (int d : jumps)
+  for (int d : knight_jumps)
     if (board[s + d] == C * KNIGHT) return 1;
   if (board[s - C * 9] == C * PAWN || board[s - C * 11] == C * PAWN) return 1;
   return square_distance[king_sq<C>()][s] == 1 ? 1 : 0;

@@ -1,4 +1,5 @@
-// Attack and check tests, read straight off the mailbox board.
+// Attack and check tests, read off the men sets and the ray sets of
+// core/ray_sets.h (the board only for the move just made).
 #pragma once
 
 #include <cstdint>

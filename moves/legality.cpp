@@ -5,7 +5,7 @@
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/ordering.h"
-#include "moves/ray_sets.h"
+#include "core/ray_sets.h"
 
 namespace zq {
 
@@ -20,12 +20,10 @@ void find_pins(LeafRules& r) {
   const int b = square_bit(r.king);
   for (int i = 0; i < 8; i++) {
     const int d = ray_dirs[i];
-    int s = r.king + d;
-    while (board[s] == EMPTY) s += d;
+    const int s = nearest_square(r.king, d);
     const int own = board[s] * C;
     if (own <= 0 || own > KING) continue;
-    int t = s + d;
-    while (board[t] == EMPTY) t += d;
+    const int t = nearest_square(s, d);
     const int slider = i < 4 ? BISHOP : ROOK;
     if (board[t] == -C * QUEEN || board[t] == -C * slider) {
       r.pinned_sq[r.pins] = s;

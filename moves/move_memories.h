@@ -11,8 +11,9 @@ namespace zq {
 struct ShortMove {
   int from;
   int to;
-  unsigned char captured;  // captured kind, 1 for en passant
-  unsigned char piece;     // kind of the moving man
+  unsigned char captured;   // captured kind, 1 for en passant
+  unsigned char piece;      // kind of the moving man
+  unsigned char promotion;  // kind a pawn becomes, 0 if none (principal variation, root filter)
 };
 static_assert(sizeof(ShortMove) == 12, "ShortMove is 12 bytes");
 

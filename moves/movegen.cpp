@@ -8,6 +8,7 @@
 #include "core/colour_state.h"
 #include "core/piece_code.h"
 #include "core/position.h"
+#include "core/ray_sets.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/ordering.h"
@@ -181,10 +182,8 @@ inline void castling(const OrderingKeys& k, Move*& top, int king_from) {
 // The moves of the man of kind p on sq.
 template <int C, int Emit>
 inline void man_moves(const OrderingKeys& k, Move*& top, int sq, int p, bool& ep_done) {
-  static constexpr int knight_jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
-  static constexpr int bishop_dirs[4] = {9, -9, 11, -11};
-  static constexpr int rook_dirs[4] = {1, -1, 10, -10};
-  static constexpr int queen_dirs[8] = {9, -9, 11, -11, 1, -1, 10, -10};
+  // The sliders visit ray_dirs in its order, the diagonals first; the king
+  // keeps an order of its own (it decides ties between equal scores).
   static constexpr int king_steps[8] = {1, -1, 9, -9, 10, -10, 11, -11};
   switch (p) {
     case PAWN:
@@ -197,9 +196,9 @@ inline void man_moves(const OrderingKeys& k, Move*& top, int sq, int p, bool& ep
     case KNIGHT:
       for (int d : knight_jumps) target<C, Emit>(k, top, sq, sq + d);
       break;
-    case BISHOP: slide<C, Emit>(k, top, sq, bishop_dirs, 4); break;
-    case ROOK: slide<C, Emit>(k, top, sq, rook_dirs, 4); break;
-    case QUEEN: slide<C, Emit>(k, top, sq, queen_dirs, 8); break;
+    case BISHOP: slide<C, Emit>(k, top, sq, ray_dirs, 4); break;
+    case ROOK: slide<C, Emit>(k, top, sq, ray_dirs + 4, 4); break;
+    case QUEEN: slide<C, Emit>(k, top, sq, ray_dirs, 8); break;
     case KING:
       for (int d : king_steps) target<C, Emit>(k, top, sq, sq + d);
       castling<C, Emit>(k, top, sq);

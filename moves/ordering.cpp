@@ -4,18 +4,12 @@
 
 #include "core/piece_code.h"
 #include "core/position.h"
+#include "core/ray_sets.h"
 #include "moves/move_memories.h"
 
 namespace zq {
 
 namespace {
-
-// First man met walking from t along d.
-inline int first_on_ray(int t, int d) {
-  int s = t + d;
-  while (board[s] == EMPTY) s += d;
-  return board[s];
-}
 
 // Whether a man of colour c (+1/-1) of one of the kinds in the mask guards t.
 // Mask bits: 1 pawn, 2 knight, 4 bishop, 8 rook.
@@ -24,19 +18,16 @@ bool guarded(int t, int c, int mask) {
     if (board[t - c * 9] == c * PAWN || board[t - c * 11] == c * PAWN) return true;
   }
   if (mask & 2) {
-    static constexpr int jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
-    for (int d : jumps)
+    for (int d : knight_jumps)
       if (board[t + d] == c * KNIGHT) return true;
   }
   if (mask & 4) {
-    static constexpr int diagonals[4] = {9, -9, 11, -11};
-    for (int d : diagonals)
-      if (first_on_ray(t, d) == c * BISHOP) return true;
+    for (int i = 0; i < 4; i++)
+      if (board[nearest_square(t, ray_dirs[i])] == c * BISHOP) return true;
   }
   if (mask & 8) {
-    static constexpr int lines[4] = {1, -1, 10, -10};
-    for (int d : lines)
-      if (first_on_ray(t, d) == c * ROOK) return true;
+    for (int i = 4; i < 8; i++)
+      if (board[nearest_square(t, ray_dirs[i])] == c * ROOK) return true;
   }
   return false;
 }
@@ -65,15 +56,6 @@ int capture_score(const OrderingKeys& k, int from, int to) {
   const int c = victim_code > 0 ? WHITE : BLACK;
   if (mask && guarded(to, c, mask)) return SCORE_DEFENDED_CAPTURE + mvv;
   return SCORE_EVEN_CAPTURE + mvv;
-}
-
-void add_capture_move(const OrderingKeys& k, int from, int to) {
-  const int v = kind_of(board[to]);
-  append_move(from, to, v, capture_score(k, from, to));
-}
-
-void add_quiescence_capture(int from, int to) {
-  append_move(from, to, kind_of(board[to]), quiescence_capture_score(move_pair(pv_table[0][ply]), from, to));
 }
 
 Move* add_promotion_moves(const OrderingKeys& k, Move* top, int from, int to) {

@@ -1,5 +1,5 @@
-// The appending functions: each writes one Move (four for promotions) at
-// move_top with its ordering score, and advances move_top.
+// The ordering scores the generators give a move as they write it, and the
+// writing of a move (four for promotions) at a generator's cursor.
 #pragma once
 
 #include <cstdint>
@@ -78,17 +78,6 @@ inline void write_move(Move& m, int from, int to, int captured, int score) {
   m.score = score;
 }
 
-inline Move& append_move(int from, int to, int captured, int score) {
-  Move& m = move_list[move_top++];
-  write_move(m, from, to, captured, score);
-  return m;
-}
-
-inline void add_quiet_move(const OrderingKeys& k, int from, int to) {
-  append_move(from, to, 0, quiet_score(k, from, to));
-}
-void add_capture_move(const OrderingKeys& k, int from, int to);
-void add_quiescence_capture(int from, int to);
 // The four promotions from from to to, written from top on; returns the
 // slot past them. The main generator appends through its own cursor.
 Move* add_promotion_moves(const OrderingKeys& k, Move* top, int from, int to);

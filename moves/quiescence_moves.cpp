@@ -1,13 +1,13 @@
 // The quiescence generator: captures and queen promotions of the side to
-// move, in its own visiting order and with its own direction tables (the
-// order fixes ties between equal scores, so it is not the main generator's).
+// move, in its own visiting order (the order fixes ties between equal
+// scores, so it is not the main generator's).
 #include "moves/quiescence_moves.h"
 
 #include "core/colour_state.h"
 #include "core/piece_code.h"
 #include "core/position.h"
 #include "moves/ordering.h"
-#include "moves/ray_sets.h"
+#include "core/ray_sets.h"
 
 namespace zq {
 
@@ -16,18 +16,15 @@ namespace {
 constexpr int QUEEN_PROMOTION_PUSH_BONUS = 1850000;
 constexpr int QUEEN_PROMOTION_CAPTURE_BONUS = 15000;
 
-constexpr int rook_dirs[4] = {1, -1, -10, 10};
-constexpr int bishop_dirs[4] = {9, -9, -11, 11};
-constexpr int queen_dirs[8] = {1, -1, 9, -9, -10, 10, -11, 11};
 // Square sets of files and ranks (bits as in core/position.h).
 constexpr uint64_t FILE_A = 0x0101010101010101ull;
 constexpr uint64_t FILE_H = 0x8080808080808080ull;
 constexpr uint64_t RANK_2 = 0x000000000000ff00ull;
 constexpr uint64_t RANK_7 = 0x00ff000000000000ull;
-// Index in ray_dirs of each direction of the three lists above.
-constexpr int rook_rays[4] = {4, 5, 7, 6};
-constexpr int bishop_rays[4] = {0, 1, 3, 2};
-constexpr int queen_rays[8] = {4, 5, 0, 1, 7, 6, 3, 2};
+// The visiting order of each slider's rays, as indices in ray_dirs.
+constexpr int rook_rays[4] = {4, 5, 7, 6};                // 1, -1, -10, 10
+constexpr int bishop_rays[4] = {0, 1, 3, 2};              // 9, -9, -11, 11
+constexpr int queen_rays[8] = {4, 5, 0, 1, 7, 6, 3, 2};   // 1, -1, 9, -9, -10, 10, -11, 11
 
 // An enemy man of colour C's opponent, the king left out: in a legal
 // position it is never capturable.
@@ -55,15 +52,13 @@ inline void capture(Appender& out, int from, int to) {
 // bit on a ray that rises, the highest on one that falls. A ray with no
 // enemy man on it ends on no capture and is not looked at.
 template <int C>
-inline void slider_captures(Appender& out, int from, const int* dirs, const int* ray_index, int n,
-                            uint64_t enemies, uint64_t occupied) {
+inline void slider_captures(Appender& out, int from, const int* ray_index, int n, uint64_t enemies,
+                            uint64_t occupied) {
   const int b = square_bit(from);
   for (int i = 0; i < n; i++) {
     const uint64_t ray = ray_sets.ray[ray_index[i]][b];
     if (!(enemies & ray)) continue;
-    const uint64_t blockers = occupied & ray;
-    const int to = dirs[i] > 0 ? lowest_square(blockers) : highest_square(blockers);
-    capture<C>(out, from, to);
+    capture<C>(out, from, square_bits.square[nearest_bit(ray_index[i], occupied & ray)]);
   }
 }
 
@@ -121,18 +116,18 @@ void generate_captures() {
         break;
       // A slider with no enemy man on any of its lines takes nothing.
       case BISHOP:
-        if (enemies & ray_sets.diagonal[b]) slider_captures<C>(out, sq, bishop_dirs, bishop_rays, 4, enemies, occupied);
+        if (enemies & ray_sets.diagonal[b]) slider_captures<C>(out, sq, bishop_rays, 4, enemies, occupied);
         break;
       case ROOK:
-        if (enemies & ray_sets.straight[b]) slider_captures<C>(out, sq, rook_dirs, rook_rays, 4, enemies, occupied);
+        if (enemies & ray_sets.straight[b]) slider_captures<C>(out, sq, rook_rays, 4, enemies, occupied);
         break;
       case QUEEN:
         if (enemies & (ray_sets.diagonal[b] | ray_sets.straight[b]))
-          slider_captures<C>(out, sq, queen_dirs, queen_rays, 8, enemies, occupied);
+          slider_captures<C>(out, sq, queen_rays, 8, enemies, occupied);
         break;
       case KING:
         if (enemies & ray_sets.king[b])
-          for (int d : queen_dirs) capture<C>(out, sq, sq + d);
+          for (int i : queen_rays) capture<C>(out, sq, sq + ray_dirs[i]);
         break;
     }
   }

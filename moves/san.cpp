@@ -114,7 +114,9 @@ bool read_shape(const char* text, SanLetters letters, bool as_piece, Shape* s) {
   }
   if (!read_body(text, letters, s)) return false;
   if (s->piece == PAWN) {
-    // A pawn without a from-file moves along its own file.
+    // A pawn without a from-file moves along its own file; one named with
+    // its file alone is a capture ("dd4" is no pawn move: Dd4 is the queen's).
+    if (s->from_file != 0 && s->from_rank == 0 && s->from_file == s->to % 10) return false;
     if (s->from_file == 0) s->from_file = s->to % 10;
   } else if (s->promotion) {
     return false;

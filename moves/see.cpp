@@ -7,7 +7,7 @@
 #include "core/piece_code.h"
 #include "core/position.h"
 #include "moves/attacks.h"
-#include "moves/ray_sets.h"
+#include "core/ray_sets.h"
 
 namespace zq {
 
@@ -70,8 +70,7 @@ void collect(AttackerList* lists, int t) {
     for (int i : diagonals) {
       if (!(diagonal & ray_sets.ray[i][b])) continue;
       const int d = ray_dirs[i];
-      int s = t + d;
-      while (board[s] == EMPTY) s += d;
+      const int s = nearest_square(t, d);
       const int k = kind_of(board[s]);
       if (board[s] != OFFBOARD && (k == BISHOP || k == QUEEN)) append(list_of(lists, board[s]), DIAGONAL, d, s);
     }
@@ -83,8 +82,7 @@ void collect(AttackerList* lists, int t) {
     for (int i : lines) {
       if (!(straight & ray_sets.ray[i][b])) continue;
       const int d = ray_dirs[i];
-      int s = t + d;
-      while (board[s] == EMPTY) s += d;
+      const int s = nearest_square(t, d);
       const int k = kind_of(board[s]);
       if (board[s] != OFFBOARD && (k == ROOK || k == QUEEN)) append(list_of(lists, board[s]), STRAIGHT, d, s);
     }
@@ -114,8 +112,7 @@ int cheapest(const AttackerList& list) {
 // The slider behind a chosen slider joins its side's list.
 void reveal(AttackerList& list, const Attacker& a) {
   if (a.kind == FIXED) return;
-  int s = a.sq + a.dir;
-  while (board[s] == EMPTY) s += a.dir;
+  const int s = nearest_square(a.sq, a.dir);
   const int code = board[s];
   if (code == OFFBOARD || code == EMPTY) return;
   const bool same_side = (code > 0) == (board[a.sq] > 0);

@@ -14,6 +14,7 @@ void update_pv(int index) {
   row[0].to = m.to;
   row[0].captured = static_cast<unsigned char>(m.captured);
   row[0].piece = static_cast<unsigned char>(kind_of(code));
+  row[0].promotion = static_cast<unsigned char>(m.promotion);
   if (ply >= MAX_PLY) {
     // Row 64 is the last: there is no row below it to copy.
     return;
@@ -29,10 +30,10 @@ void update_pv(int index) {
 
 void update_killers(int v, int from, int to, int captured, int promotion) {
   if (v > MATE_BOUND) {
-    killer1[ply] = ShortMove{from, to, 0, 0};
+    killer1[ply] = ShortMove{from, to, 0, 0, 0};
   } else if (captured == 0 && promotion < QUEEN && !(killer2[ply].from == from && killer2[ply].to == to)) {
     killer3[ply] = killer2[ply];
-    killer2[ply] = ShortMove{from, to, 0, 0};
+    killer2[ply] = ShortMove{from, to, 0, 0, 0};
   }
 }
 

@@ -9,11 +9,12 @@
 namespace zq {
 
 // Replies to the root move just made, window (alpha1, beta1), depth d in
-// half plies; the score is from the replying side. A stop returns at once
-// with a meaningless value (the driver's forms A and B).
+// half plies; the score is from the replying side. The root loops search
+// every move with it, the first move's re-search after a fail low too; a
+// stop returns at once with a meaningless value, which they drop.
 int reply_search(int alpha1, int beta1, int d);
-// The re-search after a fail high (form C): window (-32000, beta1); a stop
-// returns beta1, so the move that failed high is kept.
+// The re-search of a root move that failed high: window (-32000, beta1); a
+// stop returns beta1, so the move that failed high is kept.
 int search_reply(int beta1, int d);
 
 // Moves root slot i to the front, the slots before it moving up by one: the

@@ -15,10 +15,6 @@
 
 namespace zq {
 
-int lines_wanted = 1;
-int root_filter_count = 0;
-ShortMove root_filter[MAX_ROOT_FILTER];
-int strength_elo = 0;
 
 namespace {
 
@@ -89,7 +85,7 @@ void report_lines(int n, int shown) {
   for (int k = 0; k < shown; k++) {
     const int slot = order[k];
     load_line(slot);
-    if (think_hooks.numbered_line && lines_wanted > 1)
+    if (think_hooks.numbered_line && search_limits.lines > 1)
       think_hooks.numbered_line(n, k + 1, line_score[slot]);
     else if (k == 0 && think_hooks.best_line && (n > 5 || think_hooks.short_iterations))
       think_hooks.best_line(n, line_score[slot]);
@@ -99,7 +95,7 @@ void report_lines(int n, int shown) {
 // The line the strength limit plays: the best line's score against each
 // other line's, each with a random allowance up to the level's slack.
 int strength_choice(int shown) {
-  const StrengthLevel level = level_of(strength_elo);
+  const StrengthLevel level = level_of(search_limits.strength_elo);
   const int best = line_score[order[0]];
   if (is_mate_score(best)) return 0;
   int chosen = 0, chosen_value = -INFINITE_SCORE;
@@ -117,17 +113,31 @@ int strength_choice(int shown) {
 
 }  // namespace
 
-bool strength_limited() { return strength_elo > 0 && strength_elo < STRENGTH_ELO_MAX; }
+namespace {
 
-bool root_lines_needed() { return lines_wanted > 1 || strength_limited(); }
+// A promotion is named with its kind: e7e8n lets the search play only the
+// knight.
+bool filter_holds(const ShortMove& f, const Move& m) {
+  return f.from == m.from && f.to == m.to && f.promotion == m.promotion;
+}
+
+}  // namespace
+
+bool strength_limited() {
+  return search_limits.strength_elo > 0 && search_limits.strength_elo < STRENGTH_ELO_MAX;
+}
+
+bool root_lines_needed() { return search_limits.lines > 1 || strength_limited(); }
 
 int apply_root_filter(int m, int legal) {
+  const int root_filter_count = search_limits.filter_count;
+  const ShortMove* const root_filter = search_limits.filter;
   if (root_filter_count == 0) return legal;
   int kept = 0;
   for (int i = 0; i < m; i++) {
     if (move_list[i].score == SCORE_PICKED) continue;
     for (int k = 0; k < root_filter_count; k++)
-      if (root_filter[k].from == move_list[i].from && root_filter[k].to == move_list[i].to) {
+      if (filter_holds(root_filter[k], move_list[i])) {
         kept++;
         break;
       }
@@ -137,7 +147,7 @@ int apply_root_filter(int m, int legal) {
     if (move_list[i].score == SCORE_PICKED) continue;
     bool listed = false;
     for (int k = 0; k < root_filter_count && !listed; k++)
-      listed = root_filter[k].from == move_list[i].from && root_filter[k].to == move_list[i].to;
+      listed = filter_holds(root_filter[k], move_list[i]);
     if (!listed) move_list[i].score = SCORE_PICKED;
   }
   return kept;
@@ -145,11 +155,12 @@ int apply_root_filter(int m, int legal) {
 
 int iterate_lines(int m, int legal, int depth_limit) {
   if (m > ROOT_SLOTS) m = ROOT_SLOTS;
+  const int lines_wanted = search_limits.lines;
   int want = lines_wanted;
   uint64_t node_limit = 0;  // nodes of this move under the strength limit; 0 for none
   if (strength_limited()) {
     if (want < STRENGTH_LINES) want = STRENGTH_LINES;
-    node_limit = level_of(strength_elo).nodes;
+    node_limit = level_of(search_limits.strength_elo).nodes;
   }
   bool out_of_nodes = false;
   if (want > legal) want = legal;
@@ -169,7 +180,7 @@ int iterate_lines(int m, int legal, int depth_limit) {
     const int n = current_iteration;
     if (stop_search) break;
     const int64_t elapsed = now_ms() - search_start_ms;
-    if (n > 1 && iteration_cannot_finish(elapsed, time_limit_ms, pondering != 0)) break;
+    if (n > 1 && iteration_cannot_finish(elapsed, search_limits.time_limit_ms, search_limits.ponder)) break;
     if (legal == 1 && n > 4) break;
 
     const int d = ONE_PLY * (n - 1);

@@ -5,27 +5,22 @@
 #pragma once
 
 #include "moves/move_memories.h"
+#include "search/limits.h"
 
 namespace zq {
 
 constexpr int MAX_LINES = 64;          // most lines a search reports
-constexpr int MAX_ROOT_FILTER = 256;   // most root moves a filter names
 constexpr int STRENGTH_ELO_MIN = 1400;
 constexpr int STRENGTH_ELO_MAX = 2200;
 
-extern int lines_wanted;                         // lines reported by each iteration; 1 is the normal search
-extern int root_filter_count;                    // moves in root_filter; 0 searches every root move
-extern ShortMove root_filter[MAX_ROOT_FILTER];   // [i]: from and to of a root move the search may play
-extern int strength_elo;                         // playing strength on the Elo scale; 0 for full strength
-
-// True when the strength is limited below the engine's own: the highest
-// setting is the engine at full strength.
+// True when the running search's strength is limited below the engine's
+// own: the highest setting is the engine at full strength.
 bool strength_limited();
 // True when the root needs the line search below instead of the normal one.
 bool root_lines_needed();
 
 // Marks as picked every legal root move (of the m generated) that the
-// filter leaves out, and returns how many legal ones remain. A filter that
+// search limits' filter leaves out, and returns how many legal ones remain. A filter that
 // would leave none is ignored.
 int apply_root_filter(int m, int legal);
 

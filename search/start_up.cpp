@@ -27,6 +27,24 @@ void init_engine() {
   }
 }
 
+void new_game() {
+  if (!tt || !eval_cache) {
+    init_engine();
+  } else {
+    wait_helpers();
+    clear_helper_caches();
+    init_game_state();
+    clear_hash_tables();
+  }
+  make_tables_resident();
+}
+
+void make_tables_resident() {
+  wait_helpers();
+  make_tt_resident();
+  make_eval_cache_resident();
+}
+
 void free_tables() {
   stop_helpers();
   wait_helpers();

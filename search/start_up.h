@@ -8,6 +8,13 @@ namespace zq {
 // Runs init_game_state and allocates the transposition table and the
 // evaluation cache, exiting with status 1 when memory fails.
 void init_engine();
+// A new game: new keys, the position and the settings as init_engine sets
+// them, and both tables kept (allocated when they are not) but zeroed and
+// resident, so that the game's first search pays for no memory.
+void new_game();
+// Writes every page of both tables that has not been written since it was
+// allocated: before the engine says it is ready, outside any move's clock.
+void make_tables_resident();
 // Releases both tables.
 void free_tables();
 // Zeroes both tables and resets tt_age.

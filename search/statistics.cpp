@@ -7,12 +7,9 @@
 
 namespace zq {
 
-__thread uint64_t stat_in_test = 0;
-
 void clear_statistics() {
   nodes = 0;
   clear_search_counters();
-  stat_in_test = 0;
   stat_hash_probes = stat_hash_hits = 0;
   stat_eval_hash = stat_eval_lazy = stat_eval_full = 0;
 }

@@ -36,6 +36,7 @@ int unstable_best_move = 0;
 int best_move_changes[MAX_ITERATIONS + 2];
 int bench_mode = 0;
 ThinkHooks think_hooks = {};
+SearchLimits search_limits;
 
 namespace {
 
@@ -56,7 +57,7 @@ int best_line_score = 0;           // root score of best_line
 
 // Root move slot of the book move, or -1.
 int find_book_move(int m) {
-  if (game_ply >= 2 || test_mode || analyze_mode) return -1;
+  if (game_ply >= 2 || test_mode || search_limits.analyse) return -1;
   int from = 0, to = D4;
   if (game_ply == 1) {
     const UndoRec& first = undo_stack[0];
@@ -121,9 +122,10 @@ inline void report_best_line(int n, int score) {
 // scaled by how settled the search is, and an iteration may run on to
 // twice the scaled aim, never past the hard limit.
 int64_t strong_stop_ms() {
-  if (time_hard_ms <= 0 || time_limit_ms >= NO_TIME_LIMIT) return exact_stop_ms(time_limit_ms);
-  const int64_t aim = static_cast<int64_t>(time_limit_ms) * time_scale / 1000;
-  return 2 * aim < time_hard_ms ? 2 * aim : time_hard_ms;
+  const SearchLimits& limits = search_limits;
+  if (limits.hard_ms <= 0 || limits.time_limit_ms >= NO_TIME_LIMIT) return exact_stop_ms(limits.time_limit_ms);
+  const int64_t aim = static_cast<int64_t>(limits.time_limit_ms) * time_scale / 1000;
+  return 2 * aim < limits.hard_ms ? 2 * aim : limits.hard_ms;
 }
 
 // The strong style's scale from the best-move changes of iterations n and
@@ -137,7 +139,7 @@ void update_time_scale(int n) {
 // Iteration n has ended with the root score alpha: its record for the
 // strong style's time use.
 void record_iteration(int n, int alpha) {
-  const ShortMove best{move_list[0].from, move_list[0].to, 0, 0};
+  const ShortMove best{move_list[0].from, move_list[0].to, 0, 0, 0};
   if (n >= 2 && best.from == last_best_move.from && best.to == last_best_move.to)
     stable_iterations++;
   else
@@ -152,9 +154,11 @@ void record_iteration(int n, int alpha) {
 // An iteration costs about as much as all before it, so one started past
 // six tenths of the aim would end well beyond it.
 bool strong_time_out(int n, int64_t elapsed) {
-  if (pondering || analyze_mode || time_hard_ms <= 0 || time_limit_ms >= NO_TIME_LIMIT || n < 2) return false;
+  const SearchLimits& limits = search_limits;
+  if (limits.ponder || limits.analyse || limits.hard_ms <= 0 || limits.time_limit_ms >= NO_TIME_LIMIT || n < 2)
+    return false;
   update_time_scale(n - 1);
-  return elapsed * 10 >= static_cast<int64_t>(time_limit_ms) * time_scale / 1000 * 6;
+  return elapsed * 10 >= static_cast<int64_t>(limits.time_limit_ms) * time_scale / 1000 * 6;
 }
 
 // Iterative deepening over the m root moves, legal of them legal. Returns
@@ -180,20 +184,21 @@ int iterate(int m, int legal, int depth_limit) {
       if (strong_time_out(n, elapsed)) return alpha;
     } else {
       bool time_rule = true;
-      if (n > 8 && best_move_changes[n - 1] > 1 && !pondering) {
+      if (n > 8 && best_move_changes[n - 1] > 1 && !search_limits.ponder) {
         // The best move keeps changing: the poll may lend a second budget.
         unstable_best_move = 1;
-        if (elapsed > time_limit_ms) return alpha;
+        if (elapsed > search_limits.time_limit_ms) return alpha;
         time_rule = false;
       }
-      if (time_rule && iteration_cannot_finish(elapsed, time_limit_ms, pondering != 0)) return alpha;
+      if (time_rule && iteration_cannot_finish(elapsed, search_limits.time_limit_ms, search_limits.ponder))
+        return alpha;
     }
     if (legal == 1 && n > 4) return alpha;
     // Easy recapture: the opponent took a rook or queen and the stable best
     // move takes back the same (a fixed move time is spent whole).
-    if (!analyze_mode && !pondering && stable && n > 10 && (!strong || time_hard_ms > 0) &&
-        move_list[0].captured >= ROOK && game_ply >= 1 &&
-        undo_stack[game_ply - 1].captured == move_list[0].captured && elapsed >= time_limit_ms / 8)
+    if (!search_limits.analyse && !search_limits.ponder && stable && n > 10 && (!strong || search_limits.hard_ms > 0) &&
+        move_list[0].captured >= ROOK && game_ply >= 1 && undo_stack[game_ply - 1].captured == move_list[0].captured &&
+        elapsed >= search_limits.time_limit_ms / 8)
       return alpha;
 
     const int d = ONE_PLY * (n - 1);
@@ -297,7 +302,7 @@ int iterate(int m, int legal, int depth_limit) {
   }
 }
 
-// One search of the current position.
+// One search of the current position within search_limits.
 ThinkResult think_once() {
   ThinkResult result{};
   result.outcome = THINK_MOVE;
@@ -305,13 +310,14 @@ ThinkResult think_once() {
   stop_search = 0;
   search_start_ms = now_ms();
   ply = 0;
-  if (search_time_cap_ms > 0 && time_limit_ms > search_time_cap_ms) time_limit_ms = search_time_cap_ms;
-  if (search_time_cap_ms > 0 && time_hard_ms > search_time_cap_ms) time_hard_ms = search_time_cap_ms;
-  deadline_ms = search_start_ms + time_limit_ms;
+  SearchLimits& limits = search_limits;
+  if (search_time_cap_ms > 0 && limits.time_limit_ms > search_time_cap_ms) limits.time_limit_ms = search_time_cap_ms;
+  if (search_time_cap_ms > 0 && limits.hard_ms > search_time_cap_ms) limits.hard_ms = search_time_cap_ms;
+  deadline_ms = search_start_ms + limits.time_limit_ms;
   time_scale = 1000;
   stable_iterations = 0;
   finished_iterations = 0;
-  last_best_move = ShortMove{0, 0, 0, 0};
+  last_best_move = ShortMove{0, 0, 0, 0, 0};
   clear_move_memories();
   best_line[0].from = 0;
   best_line_depth = 0;
@@ -337,14 +343,14 @@ ThinkResult think_once() {
   if (book >= 0 && move_list[book].score == SCORE_PICKED) book = -1;
   // The book file first, then the built-in book; OwnBook off and analysis
   // drop both.
-  const int from_file = book_slot(m);
+  const int from_file = limits.analyse ? -1 : book_slot(m);
   if (from_file >= 0) book = from_file;
   if (!own_book || book_for_analysis) book = -1;
   // A position in the tablebases: their best move with its exact score (an
   // analysis or a ponder search searches, probing below the root).
   int tablebase_score = 0;
   const int tablebase_move =
-      book < 0 && !analyze_mode && !pondering ? tablebase_root_slot(m, &tablebase_score) : -1;
+      book < 0 && !limits.analyse && !limits.ponder ? tablebase_root_slot(m, &tablebase_score) : -1;
 
   ply = 0;
   clear_statistics();
@@ -353,7 +359,7 @@ ThinkResult think_once() {
   best_move_changes[1] = 0;
   // A depth limit below one still searches one ply: the move played must
   // have been checked.
-  int depth_limit = max_depth < 1 ? 1 : max_depth;
+  int depth_limit = limits.depth < 1 ? 1 : limits.depth;
   if (depth_limit > MAX_ITERATIONS) depth_limit = MAX_ITERATIONS;
   if (search_depth_cap > 0 && depth_limit > search_depth_cap) depth_limit = search_depth_cap;
 
@@ -407,8 +413,9 @@ ThinkResult think_once() {
 
 }  // namespace
 
-ThinkResult think() {
+ThinkResult think(const SearchLimits& limits) {
   wait_helpers();
+  search_limits = limits;
   const ThinkResult result = think_once();
   if (!bench_mode && think_hooks.final_report) think_hooks.final_report(result);
   return result;
@@ -421,14 +428,25 @@ int poll_interrupt() {
   if (helpers_reached_limit()) return 1;
   const int64_t now = now_ms();
   if (think_hooks.poll && think_hooks.poll(now < deadline_ms)) return 1;
+  const SearchLimits& limits = search_limits;
+  if (limits.nodes && total_nodes() >= limits.nodes) return 1;
+  if (limits.hard_deadline && now_ms() >= deadline_ms) return 1;
   // The strong style's own limits; a ponder search keeps the common rule.
-  if (play_style == Style::strong && !pondering) return now - search_start_ms >= strong_stop_ms() ? 1 : 0;
+  if (play_style == Style::strong && !limits.ponder) return now - search_start_ms >= strong_stop_ms() ? 1 : 0;
   // Read again: the input may have moved the deadline (a ponder hit).
   if (now < deadline_ms) return 0;
-  return deadline_stop(now, deadline_ms, time_limit_ms, pondering != 0, moves_to_go, first_root_move != 0,
-                       unstable_best_move != 0)
+  return deadline_stop(now, deadline_ms, limits.time_limit_ms, limits.ponder, limits.moves_to_go,
+                       first_root_move != 0, unstable_best_move != 0)
              ? 1
              : 0;
+}
+
+void ponder_hit() {
+  search_limits.ponder = false;
+  search_limits.analyse = false;
+  search_limits.time_limit_ms = search_limits.ponder_hit_ms;
+  search_start_ms = now_ms();
+  deadline_ms = search_start_ms + search_limits.time_limit_ms;
 }
 
 }  // namespace zq

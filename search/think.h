@@ -5,16 +5,17 @@
 
 #include <cstdint>
 
+#include "search/limits.h"
 #include "search/memory.h"
 
 namespace zq {
 
-constexpr int MAX_ITERATIONS = 100;  // iterations a think may run, whatever max_depth says
+constexpr int MAX_ITERATIONS = 100;  // iterations a think may run, whatever the depth limit says
 
 extern __thread int stop_search;          // set by the poll: every search level returns at once
 extern __thread uint64_t nodes;           // nodes searched in this think
 extern int64_t search_start_ms;  // monotonic clock reading when this think started
-extern int64_t deadline_ms;      // search_start_ms + time_limit_ms
+extern int64_t deadline_ms;      // search_start_ms + the budget
 extern __thread int current_iteration;    // iteration being searched, in plies
 extern int first_root_move;      // 1 while root move 0 is searched
 extern int search_depth_cap;     // when above 0, no search goes deeper than this many plies (fuzzing)
@@ -73,9 +74,13 @@ struct ThinkHooks {
 
 extern ThinkHooks think_hooks;  // installed by the interface that runs the search
 
-// Chooses a move for the side to move (or, analysing or pondering, searches
-// until stopped) and hands back what it found.
-ThinkResult think();
+// Chooses a move for the side to move within limits (or, analysing or
+// pondering, searches until stopped) and hands back what it found.
+ThinkResult think(const SearchLimits& limits);
+
+// The opponent played the move a ponder search expected: from now on the
+// search is a normal one with the budget its limits keep for the hit.
+void ponder_hit();
 
 // The search's poll: input through the hook, then the deadline rule. Returns
 // 1 when the running search must stop.

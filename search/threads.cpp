@@ -24,7 +24,6 @@ namespace zq {
 
 __thread int thread_index = 0;
 int thread_count = 1;
-uint64_t node_limit_all = 0;
 
 namespace {
 
@@ -39,7 +38,7 @@ struct RootCopy {
   int moves;  // root slots
   Move move_list[MOVE_LIST_SIZE];
   int depth_limit;
-  uint64_t node_limit;  // node_limit_all of this search
+  uint64_t node_limit;  // the node limit of this search
 };
 
 struct Helper {
@@ -215,7 +214,7 @@ void helper_main(Helper* self) {
     overtaken = false;
     clear_statistics();
     clear_move_memories();
-    hash_move = ShortMove{0, 0, 0, 0};
+    hash_move = ShortMove{0, 0, 0, 0, 0};
     helper_search(self, m, depth_limit);
     self->iteration.store(0, std::memory_order_relaxed);
     self->nodes.store(nodes, std::memory_order_relaxed);
@@ -266,7 +265,7 @@ void start_helpers(int m, int depth_limit) {
   r.moves = m;
   sync_root<true>(r);
   r.depth_limit = depth_limit;
-  r.node_limit = node_limit_all;
+  r.node_limit = search_limits.nodes;
   for (auto& h : helpers) {
     h->nodes.store(0, std::memory_order_relaxed);
     std::lock_guard<std::mutex> line_guard(h->line_lock);

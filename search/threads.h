@@ -16,7 +16,6 @@ constexpr int MAX_THREADS = 256;  // search threads, the main thread included
 
 extern __thread int thread_index;  // 0 in the main thread, 1.. in the helpers
 extern int thread_count;           // search threads, the main thread included; 1 by default
-extern uint64_t node_limit_all;    // "go nodes N": nodes over every thread at which the search stops; 0 for none
 
 // Sets the number of search threads (clamped to 1..MAX_THREADS), starting
 // or ending helpers; only between searches. Returns the number set.

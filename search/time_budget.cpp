@@ -4,8 +4,6 @@
 
 namespace zq {
 
-int time_hard_ms = 0;
-
 namespace {
 
 constexpr int CLOCK_RESERVE_MS = 1000;  // kept on the clock over the last moves of a control
@@ -125,13 +123,22 @@ bool iteration_cannot_finish(int64_t elapsed_ms, int limit_ms, bool ponder_searc
   return elapsed_ms >= static_cast<int64_t>(limit_ms) * 60 / 100 && !ponder_search;
 }
 
+int budgets_allowed(bool ponder_search, int to_go) {
+  if (ponder_search) return 3;  // the opponent's time
+  if (to_go <= 4) return 1;     // no time to lend near a control
+  return 2;
+}
+
+int longest_search_ms(int limit_ms, int to_go, bool ponder_search, bool hard_deadline) {
+  return hard_deadline ? limit_ms : limit_ms * budgets_allowed(ponder_search, to_go);
+}
+
 bool deadline_stop(int64_t now, int64_t deadline, int limit_ms, bool ponder_search, int to_go, bool first_move,
                    bool unstable) {
-  const int64_t limit = limit_ms;
-  if (ponder_search) return now >= deadline + 2 * limit;  // a ponder search may use three budgets
-  if (to_go <= 4) return true;                            // no time to lend near a control
-  if (first_move && !unstable) return true;               // the best move stands: play it
-  return now >= deadline + limit;                         // alternatives get a second budget
+  const int budgets = budgets_allowed(ponder_search, to_go);
+  if (budgets == 1) return true;
+  if (!ponder_search && first_move && !unstable) return true;  // the best move stands: play it
+  return now >= deadline + static_cast<int64_t>(budgets - 1) * limit_ms;  // alternatives get the next budget
 }
 
 }  // namespace zq

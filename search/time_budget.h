@@ -27,8 +27,6 @@ struct TimeBudget {
   int hard_ms;        // the strong style's limit the search never passes; 0 from the classic rule
 };
 
-extern int time_hard_ms;  // strong style: hard limit of the next search in ms; 0 when its budget is a fixed move time
-
 // The budget of the engine's next move.
 TimeBudget time_budget(const ClockState& clock);
 
@@ -53,6 +51,15 @@ int exact_stop_ms(int limit_ms);
 // search has run, reaches 60% of its budget limit_ms, the next one cannot
 // finish and is not started. A ponder search starts every iteration.
 bool iteration_cannot_finish(int64_t elapsed_ms, int limit_ms, bool ponder_search);
+
+// Budgets a search may run: three for a ponder search, one with to_go
+// moves to the control four or fewer, otherwise two (the second is lent
+// only while the best move is in doubt).
+int budgets_allowed(bool ponder_search, int to_go);
+// The longest a search with budget limit_ms may run, by the rule below; a
+// fixed move time (hard_deadline) is never extended. Announced with the
+// budget, so that tools need not know the rule.
+int longest_search_ms(int limit_ms, int to_go, bool ponder_search, bool hard_deadline);
 
 // A search past its deadline (budget limit_ms): true when it must stop at
 // once. A ponder search may run three budgets; with to_go moves to the

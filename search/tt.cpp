@@ -14,6 +14,7 @@ uint64_t tt_entries = 0;
 uint64_t tt_reciprocal[2] = {0, 0};
 int tt_age = 0;
 bool tt_dirty = false;
+bool tt_resident = false;
 __thread uint64_t stat_hash_probes = 0;
 __thread uint64_t stat_hash_hits = 0;
 
@@ -65,6 +66,7 @@ bool allocate_tt() {
   unmap_table();
   tt = map_table(tt_entries, &mapping, &mapped_bytes);
   tt_dirty = false;
+  tt_resident = false;
   tt_age = 0;
   return tt != nullptr;
 }
@@ -89,13 +91,21 @@ bool resize_tt(uint64_t entries) {
   tt_entries = entries;
   set_reciprocal();
   tt_dirty = false;
+  tt_resident = false;
   tt_age = 0;
   return true;
+}
+
+void make_tt_resident() {
+  if (!tt || tt_resident) return;
+  std::memset(static_cast<void*>(tt), 0, tt_entries * sizeof(TTEntry));
+  tt_resident = true;
 }
 
 void free_tt() {
   unmap_table();
   tt = nullptr;
+  tt_resident = false;
 }
 
 namespace {
@@ -144,13 +154,13 @@ uint32_t tt_check(uint64_t key, int flag, int depth, int score, int age, int fro
 
 ShortMove tt_move() {
   Read r;
-  if (!read_slot(tt[tt_slot(hash_key)], &r)) return ShortMove{0, 0, 0, 0};
-  return ShortMove{r.from, r.to, 0, 0};
+  if (!read_slot(tt[tt_slot(hash_key)], &r)) return ShortMove{0, 0, 0, 0, 0};
+  return ShortMove{r.from, r.to, 0, 0, 0};
 }
 
 int tt_probe(int depth, int* score, int beta, unsigned char* null_ok) {
   stat_hash_probes++;
-  hash_move = ShortMove{0, 0, 0, 0};
+  hash_move = ShortMove{0, 0, 0, 0, 0};
   Read e;
   if (!read_slot(tt[tt_slot(hash_key)], &e)) return TT_MISS;
   hash_move.from = e.from;

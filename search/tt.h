@@ -33,6 +33,7 @@ extern uint64_t tt_entries;       // number of slots
 extern uint64_t tt_reciprocal[2]; // low and high word of 2^128 / tt_entries rounded up, for tt_slot
 extern int tt_age;                // generation: raised by every think, 0 when zeroed
 extern bool tt_dirty;             // false while every slot is known to be zero
+extern bool tt_resident;          // true once every page of the table has been written since it was mapped
 extern __thread uint64_t stat_hash_probes; // "Hash_prob": probes made this think
 extern __thread uint64_t stat_hash_hits;   // "Hash_exito": probes that matched deep enough
 
@@ -58,6 +59,9 @@ bool allocate_tt();
 // Zeroes the table, unless nothing was written since it was last zeroed,
 // and resets tt_age.
 void clear_tt();
+// Writes every page of a table not yet resident (zeroes, as it holds), so
+// that no search pays for the first touches.
+void make_tt_resident();
 // Releases the table.
 void free_tt();
 // A new zeroed table of that many entries in place of the old one; false,

@@ -35,6 +35,8 @@ class Session {
   // Waits for the process to exit; returns its exit status, or -1 on timeout
   // (the process is then killed) or -2 when it died of a signal.
   int wait_exit(int timeout_ms = 10000);
+  // The engine's process id.
+  int pid() const { return pid_; }
 
  private:
   bool read_some(int timeout_ms);

@@ -53,9 +53,7 @@ TEST(CommandLine, VersionPrintsNameAndVersion) {
 
 TEST(CommandLine, UnknownWordsPrintTheUsageOnStandardError) {
   const std::string help = run("--help").out;
-  for (const char* args : {"--frobnicate", "-h", "perf", "--help extra", "--version 2", "--threads", "--threads 0",
-                           "--threads 257", "--threads x", "--threads 2x", "--threads -1", "--hash", "--hash 0",
-                           "--hash 4097", "--hash 1e3", "--threads 2 --hash 0", "--hash 16 --frobnicate"}) {
+  for (const char* args : {"--frobnicate", "-h", "perf", "--help extra", "--version 2", "--hash 16 --frobnicate"}) {
     Output r = run(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.out, "") << args;
@@ -63,15 +61,53 @@ TEST(CommandLine, UnknownWordsPrintTheUsageOnStandardError) {
   }
 }
 
-// A strength that is no whole number from 1400 to 2200 is refused like any
-// bad argument; a good one goes on to the tool that follows.
-TEST(CommandLine, EloTakesAStrengthFrom1400To2200) {
-  const std::string help = run("--help").out;
-  for (const char* args : {"--elo", "--elo 1399", "--elo 2201", "--elo 15x0", "--elo -1800"}) {
-    Output r = run(args);
-    EXPECT_EQ(r.status, 2) << args;
-    EXPECT_EQ(r.err, help) << args;
+// A bad value is named with what it must be, in one line on standard error
+// (no protocol line on standard output), then the hint to the usage.
+TEST(CommandLine, BadValuesAreNamedWithTheirRange) {
+  const std::string hint = "Try \"zanquira --help\" for the usage.\n";
+  const std::string threads = "a whole number of threads from 1 to 256 is needed\n";
+  const std::string hash = "a whole number of megabytes from 1 to 4096 is needed\n";
+  const std::string elo = "a whole number from 1400 to 2200 is needed\n";
+  const std::string fen = "the FEN of a position the engine can hold is needed\n";
+  const struct {
+    const char* args;
+    std::string line;
+  } cases[] = {
+      {"--threads", "zanquira: --threads: " + threads},
+      {"--threads 0", "zanquira: --threads 0: " + threads},
+      {"--threads 257", "zanquira: --threads 257: " + threads},
+      {"--threads x", "zanquira: --threads x: " + threads},
+      {"--threads 2x", "zanquira: --threads 2x: " + threads},
+      {"--threads -1", "zanquira: --threads -1: " + threads},
+      {"--hash", "zanquira: --hash: " + hash},
+      {"--hash 0", "zanquira: --hash 0: " + hash},
+      {"--hash 4097", "zanquira: --hash 4097: " + hash},
+      {"--hash 1e3", "zanquira: --hash 1e3: " + hash},
+      {"--threads 2 --hash 0", "zanquira: --hash 0: " + hash},
+      {"--elo", "zanquira: --elo: " + elo},
+      {"--elo 1399", "zanquira: --elo 1399: " + elo},
+      {"--elo 2201", "zanquira: --elo 2201: " + elo},
+      {"--elo 15x0", "zanquira: --elo 15x0: " + elo},
+      {"--elo -1800", "zanquira: --elo -1800: " + elo},
+      {"--style bogus", "zanquira: --style bogus: classic or strong is needed\n"},
+      {"--book", "zanquira: --book: a book file is needed\n"},
+      {"perft", "zanquira: perft: a depth from 1 to 20 is needed\n"},
+      {"perft 21", "zanquira: perft 21: a depth from 1 to 20 is needed\n"},
+      {"perft 5 badfen", "zanquira: badfen: " + fen},
+      {"perft 2 8/8/8/8/8/8/8/8 w - -", "zanquira: 8/8/8/8/8/8/8/8 w - -: " + fen},
+      {"eval badfen", "zanquira: badfen: " + fen},
+      {"bench 0", "zanquira: bench 0: a depth from 1 to 60 is needed\n"},
+  };
+  for (const auto& c : cases) {
+    Output r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(r.err, c.line + hint) << c.args;
   }
+}
+
+// A good strength goes on to the tool that follows.
+TEST(CommandLine, EloTakesAStrengthFrom1400To2200) {
   Output r = run("--elo 1800 perft 2");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Nodes: 400"), std::string::npos) << r.out;

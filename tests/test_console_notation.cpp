@@ -69,6 +69,7 @@ TEST_F(ConsoleNotation, SanMovesListSaveAndLoad) {
 // An ambiguous and an illegal move are refused with the reason; the
 // position stays.
 TEST_F(ConsoleNotation, RefusalsSayWhy) {
+  EXPECT_EQ(reply("Dd4"), std::string("\nJugada ilegal: ninguna dama puede ir a d4\n") + PROMPT);
   const std::string set_up = reply("FEN 4k3/8/8/8/8/5N2/r7/1N2K3 w - - 0 1");
   EXPECT_NE(set_up.find(" BLANCAS JUEGAN"), std::string::npos) << set_up;
   reply("DOS");
@@ -79,6 +80,9 @@ TEST_F(ConsoleNotation, RefusalsSayWhy) {
   EXPECT_EQ(reply("e2"), std::string("\nJugada ilegal: ningun peon puede ir a e2\n") + PROMPT);
   EXPECT_EQ(reply("FEN 4k3/8/8/8/8/8/8/8 w - -"), std::string("\nPosicion ilegal: sigue la partida\n") + PROMPT);
   EXPECT_EQ(fen(), "4k3/8/8/8/8/5N2/r7/1N2K3 w - - 2 1\n");
+  reply("FEN 4k3/8/8/8/8/8/4K3/R6R w - - 0 1");
+  EXPECT_EQ(reply("Td1"), std::string("\nJugada ambigua: la torre de a1 y la torre de h1 pueden ir a d1\n") + PROMPT);
+  reply("FEN 4k3/8/8/8/8/5N2/r7/1N2K3 w - - 0 1");
   EXPECT_EQ(reply("Nbd2"), PROMPT);
   EXPECT_EQ(reply("Re8"), std::string("\nJugada ilegal: ningun rey puede ir a e8\n") + PROMPT);
 }
@@ -98,6 +102,20 @@ TEST_F(ConsoleNotation, LoadErrorsKeepTheGame) {
   EXPECT_EQ(reply("carga " + file + " 2"), "\n" + file + ", linea 7: comentario sin cerrar\n" + PROMPT);
   EXPECT_EQ(reply("carga " + file + " 3"), "\nNo hay partida 3 en " + file + "\n" + PROMPT);
   EXPECT_EQ(fen(), before);
+}
+
+// A game from a set-up position is saved with SetUp and FEN, and a game
+// that is over with its result.
+TEST_F(ConsoleNotation, SavedSetUpGameCarriesItsFenAndResult) {
+  reply("FEN 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+  reply("DOS");
+  EXPECT_EQ(reply("Ta8"), PROMPT);
+  EXPECT_EQ(reply("jugadas"), std::string("1. Ta8#\n") + PROMPT);
+  reply("guarda " + file);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[Result \"1-0\"]\n[SetUp \"1\"]\n[FEN \"6k1/5ppp/8/8/8/8/8/R5K1 w - - 2 1\"]\n\n1. Ra8# 1-0\n"),
+            std::string::npos) << text;
 }
 
 }  // namespace

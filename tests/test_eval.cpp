@@ -15,6 +15,7 @@
 #include "eval/pawns.h"
 #include "eval/piece_terms.h"
 #include "eval/tables.h"
+#include "eval/weights.h"
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
 
@@ -255,7 +256,7 @@ TEST_F(Eval, InitialKnightsAndSliders) {
   eval_fen(START_W);
   // Knight b1: square table -20, two free targets, centre weight 2 (c3), tropism 0.
   EXPECT_EQ(pst_mg[1][PST_KNIGHT][B1] + knight_mobility_term<WHITE>(eval_scratch, B1, false) +
-                piece_tropism[square_distance[B1][black_king_sq]],
+                weights.piece_tropism[square_distance[B1][black_king_sq]],
             -18);
   EXPECT_EQ(pst_mg[0][PST_KNIGHT][G8] + knight_mobility_term<BLACK>(eval_scratch, G8, false), -18);
   EXPECT_EQ(bishop_mobility<WHITE>(C1), -44);
@@ -376,7 +377,7 @@ TEST_F(Eval, QueenMobility) {
   // A black queen on d5 of an empty board counts what a white one on d4 counts.
   setup_terms("1K6/7k/8/8/3Q4/8/8/8 w - - 0 1");
   const int white_d4 = queen_mobility<WHITE>(eval_scratch, D4);
-  EXPECT_EQ(white_d4, 28 + queen_mobility_mg[27]);
+  EXPECT_EQ(white_d4, 28 + weights.queen_mobility_mg[27]);
   setup_terms("8/8/8/3q4/8/8/7K/1k6 w - - 0 1");
   EXPECT_EQ(queen_mobility<BLACK>(eval_scratch, D5), white_d4);
   // The own seventh rank starts the weight at 10: a white queen on d7 scores
@@ -393,7 +394,7 @@ TEST_F(Eval, QueenMobility) {
   setup_terms("k7/8/8/8/8/8/1p6/Q6K w - - 0 1");
   const int by_pawn = queen_mobility<WHITE>(eval_scratch, A1);
   setup_terms("k7/8/8/8/8/8/1n6/Q6K w - - 0 1");
-  EXPECT_EQ(queen_mobility<WHITE>(eval_scratch, A1), by_pawn - queen_mobility_mg[13] + queen_mobility_mg[14]);
+  EXPECT_EQ(queen_mobility<WHITE>(eval_scratch, A1), by_pawn - weights.queen_mobility_mg[13] + weights.queen_mobility_mg[14]);
 }
 
 TEST_F(Eval, BishopBlockedByOwnCentrePawn) {
@@ -401,7 +402,7 @@ TEST_F(Eval, BishopBlockedByOwnCentrePawn) {
   // 4 - 8 - 8. The +9 ray reaches b3, a4 (own half, nothing to pay); the
   // backward rays d1 and b1 are free.
   setup_terms("7k/8/8/4p3/4P3/8/2B5/K7 w - - 0 1");
-  EXPECT_EQ(bishop_mobility<WHITE>(C2), 2 + 4 - 8 - 8 + bishop_mobility_table[5]);
+  EXPECT_EQ(bishop_mobility<WHITE>(C2), 2 + 4 - 8 - 8 + weights.bishop_mobility[5]);
 }
 
 TEST_F(Eval, BadBishop) {
@@ -492,9 +493,9 @@ TEST_F(Eval, KingAttackIndexStaysInTheTable) {
     eval_scratch.black.king_danger = danger;
     eval_scratch.white.attackers = 3;
     const int index = danger > 31 ? 31 : danger;
-    EXPECT_EQ(king_attack_score<WHITE>(eval_scratch), king_attack_weight[index]) << danger;
+    EXPECT_EQ(king_attack_score<WHITE>(eval_scratch), weights.king_attack_weight[index]) << danger;
   }
-  EXPECT_EQ(king_attack_weight[31], 0);
+  EXPECT_EQ(weights.king_attack_weight[31], 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
+#include "eval/weights.h"
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
 #include "ui/eval_tool.h"
@@ -99,7 +100,7 @@ TEST_F(EvalEndings, BishopKnightTablesMirrorEachOther) {
   for (int rank = 0; rank < 8; rank++)
     for (int file = 0; file < 8; file++) {
       const int sq = 21 + 10 * rank + file, mirrored = 21 + 10 * rank + (7 - file);
-      EXPECT_EQ(kbnk_light_table[sq], kbnk_dark_table[mirrored]) << "square " << sq;
+      EXPECT_EQ(weights.kbnk_light_table[sq], weights.kbnk_dark_table[mirrored]) << "square " << sq;
     }
   // Along the a-file toward a8 every step pays with a light bishop.
   int last = -FULL;
@@ -242,7 +243,8 @@ TEST_F(EvalTool, PrintsScoreAndPath) {
       {{"eval", "4k3/8/8/8/8/8/8/3QK3", "b", "-", "-"}, 0, "eval: -9900 (bare king)\n"},
       {{"eval", "8/4k3/8/4K3/4P3/8/8/8", "b", "-", "-", "0", "1"}, 0, "eval: -480 (king and pawn)\n"},
       {{"eval", "8/7p/4k3/8/4K3/8/P7/8", "w", "-", "-"}, 0, "eval: -22 (end game (pawn ending))\n"},
-      {{"eval", "4k3/8/8/8/8/8/8/8", "w", "-", "-"}, 2, "tellusererror Illegal position\n"},
+      // Refused on standard error, for a user at a shell: nothing here.
+      {{"eval", "4k3/8/8/8/8/8/8/8", "w", "-", "-"}, 2, ""},
   };
   for (const Case& c : cases) {
     std::vector<char*> argv;

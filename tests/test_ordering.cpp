@@ -10,6 +10,7 @@
 #include "core/position.h"
 #include "moves/movegen.h"
 #include "moves/ordering.h"
+#include "moves/quiescence_moves.h"
 #include "search/memory.h"
 #include "search/start_up.h"
 #include "search/tt.h"
@@ -26,14 +27,14 @@ class Ordering : public EngineTest {
     clear_memories();
   }
   static void clear_memories() {
-    hash_move = ShortMove{0, 0, 0, 0};
+    hash_move = ShortMove{0, 0, 0, 0, 0};
     clear_move_memories();
     std::memset(pv_table, 0, sizeof pv_table);
   }
 };
 
 int sq(const char* t) { return (t[0] - 'a' + 1) + 10 * (t[1] - '1' + 2); }
-ShortMove short_move(const char* t) { return t ? ShortMove{sq(t), sq(t + 2), 0, 0} : ShortMove{0, 0, 0, 0}; }
+ShortMove short_move(const char* t) { return t ? ShortMove{sq(t), sq(t + 2), 0, 0, 0} : ShortMove{0, 0, 0, 0, 0}; }
 
 TEST_F(Ordering, ScoresOfTheMainGenerator) {
   struct Case {
@@ -135,10 +136,13 @@ TEST_F(Ordering, ScoresOfQuiescenceCaptures) {
     clear_memories();
     if (c.pv) pv_table[0][0] = short_move(c.move);
     move_top = 0;
-    add_quiescence_capture(sq(c.move), sq(c.move + 2));
-    ASSERT_EQ(move_top, 1);
-    EXPECT_EQ(move_list[0].score, c.expected) << c.fen << " " << c.move;
-    EXPECT_EQ(move_list[0].captured, board[sq(c.move + 2)] < 0 ? -board[sq(c.move + 2)] : board[sq(c.move + 2)]);
+    generate_quiescence_moves();
+    int found = -1;
+    for (int i = 0; i < move_top; i++)
+      if (move_list[i].from == sq(c.move) && move_list[i].to == sq(c.move + 2)) found = i;
+    ASSERT_GE(found, 0) << c.fen << " " << c.move;
+    EXPECT_EQ(move_list[found].score, c.expected) << c.fen << " " << c.move;
+    EXPECT_EQ(move_list[found].captured, board[sq(c.move + 2)] < 0 ? -board[sq(c.move + 2)] : board[sq(c.move + 2)]);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "eval/pawn_table.h"
 #include "eval/pawns.h"
 #include "eval/tables.h"
+#include "eval/weights.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
@@ -84,7 +85,7 @@ TEST_F(PawnTable, StopSquareManDecidesTheBackwardPawn) {
     expect_table_agrees(fens[i]);
     sums[i] = eval_scratch.white.pawn_mg;
   }
-  EXPECT_EQ(sums[1], sums[0] - backward_mg[4]);
+  EXPECT_EQ(sums[1], sums[0] - weights.backward_mg[4]);
   EXPECT_EQ(sums[2], sums[1]);
   EXPECT_EQ(sums[3], sums[0]);
 }

@@ -114,13 +114,13 @@ TEST(PerftTool, RefusesBadArguments) {
     const char* args;
     const char* says;
   } cases[] = {
-      {"perft", "usage"},
-      {"perft 0", "usage"},
-      {"perft 21", "usage"},
-      {"perft 3x", "usage"},
-      {"perft -1", "usage"},
-      {"perft 2 8/8/8/8/8/8/8/8 w - -", "tellusererror Illegal position"},
-      {"perft 2 4k3/8/8/8/8/8/8/3KK3 w - -", "tellusererror Illegal position"},
+      {"perft", "a depth from 1 to 20"},
+      {"perft 0", "a depth from 1 to 20"},
+      {"perft 21", "a depth from 1 to 20"},
+      {"perft 3x", "a depth from 1 to 20"},
+      {"perft -1", "a depth from 1 to 20"},
+      {"perft 2 8/8/8/8/8/8/8/8 w - -", "the FEN of a position the engine can hold"},
+      {"perft 2 4k3/8/8/8/8/8/8/3KK3 w - -", "the FEN of a position the engine can hold"},
   };
   for (const auto& c : cases) {
     ToolRun r = run_engine(c.args);

@@ -98,6 +98,8 @@ TEST_F(San, ToleratesMarksAndRefusesWhatIsAmbiguousOrIllegal) {
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "cf3", SAN_SPANISH, SAN_FOUND, "Nf3"},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "E4", SAN_SPANISH, SAN_FOUND, "e4"},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "Cf4", SAN_SPANISH, SAN_NO_SUCH_MOVE, ""},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "Dd4", SAN_SPANISH, SAN_NO_SUCH_MOVE, ""},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "dd4", SAN_SPANISH, SAN_NO_SUCH_MOVE, ""},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "e5", SAN_ENGLISH, SAN_NO_SUCH_MOVE, ""},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "Zf3", SAN_ENGLISH, SAN_UNREADABLE, ""},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "hello", SAN_ENGLISH, SAN_UNREADABLE, ""},

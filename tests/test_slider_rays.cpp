@@ -16,6 +16,7 @@
 #include "eval/piece_terms.h"
 #include "eval/slider_rays.h"
 #include "eval/tables.h"
+#include "eval/weights.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
@@ -85,9 +86,9 @@ void check_piece(int s) {
   switch (board[s] * C) {
     case BISHOP: {
       const Walked w = walk_board(C, s, diagonals, false, true, true);
-      EXPECT_EQ(bishop_mobility<C>(s), w.weight + bishop_mobility_table[w.count]) << square_name(s);
+      EXPECT_EQ(bishop_mobility<C>(s), w.weight + weights.bishop_mobility[w.count]) << square_name(s);
       clear_zone();
-      EXPECT_EQ(bishop_attack_mobility<C>(ev, s), w.weight + bishop_mobility_table[w.count]) << square_name(s);
+      EXPECT_EQ(bishop_attack_mobility<C>(ev, s), w.weight + weights.bishop_mobility[w.count]) << square_name(s);
       expect_zone(C, w, false, "bishop", s);
       break;
     }
@@ -95,12 +96,12 @@ void check_piece(int s) {
       const Walked w = walk_board(C, s, straights, false, true, false);
       for (int endgame : {0, 1}) {
         ev.endgame = static_cast<unsigned char>(endgame);
-        const int table = endgame ? rook_mobility_eg[w.count] : rook_mobility_mg[w.count];
+        const int table = endgame ? weights.rook_mobility_eg[w.count] : weights.rook_mobility_mg[w.count];
         EXPECT_EQ(rook_mobility<C>(ev, s), w.weight + table) << square_name(s);
       }
       ev.endgame = 0;
       clear_zone();
-      EXPECT_EQ(rook_attack_mobility<C>(ev, s), w.weight + rook_mobility_mg[w.count]) << square_name(s);
+      EXPECT_EQ(rook_attack_mobility<C>(ev, s), w.weight + weights.rook_mobility_mg[w.count]) << square_name(s);
       expect_zone(C, w, false, "rook", s);
       break;
     }
@@ -111,13 +112,13 @@ void check_piece(int s) {
       const int seventh = (C == WHITE ? rank : 9 - rank) == 7 ? 10 : 0;
       for (int endgame : {0, 1}) {
         ev.endgame = static_cast<unsigned char>(endgame);
-        const int table = endgame ? queen_mobility_eg[quiet.count] : queen_mobility_mg[quiet.count];
+        const int table = endgame ? weights.queen_mobility_eg[quiet.count] : weights.queen_mobility_mg[quiet.count];
         EXPECT_EQ(queen_mobility<C>(ev, s), quiet.weight + seventh + table) << square_name(s);
       }
       ev.endgame = 0;
       const Walked w = walk_board(C, s, all_rays, true, true, false);
       clear_zone();
-      EXPECT_EQ(queen_attack_mobility<C>(ev, s), w.weight + queen_mobility_mg[w.count]) << square_name(s);
+      EXPECT_EQ(queen_attack_mobility<C>(ev, s), w.weight + weights.queen_mobility_mg[w.count]) << square_name(s);
       expect_zone(C, w, true, "queen", s);
       break;
     }
@@ -131,9 +132,9 @@ void check_piece(int s) {
         w.count += code * C <= 0;
         w.zone += near_king(s + j, king);
       }
-      EXPECT_EQ(knight_mobility_term<C>(ev, s, false), w.weight + knight_mobility[w.count]) << square_name(s);
+      EXPECT_EQ(knight_mobility_term<C>(ev, s, false), w.weight + weights.knight_mobility[w.count]) << square_name(s);
       clear_zone();
-      EXPECT_EQ(knight_mobility_term<C>(ev, s, true), w.weight + knight_mobility[w.count]) << square_name(s);
+      EXPECT_EQ(knight_mobility_term<C>(ev, s, true), w.weight + weights.knight_mobility[w.count]) << square_name(s);
       expect_zone(C, w, false, "knight", s);
       break;
     }

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -202,6 +203,47 @@ TEST(TablebaseCecp, CommandLineFolderAndItsFault) {
   s.send("xboard");
   s.send("protover 2");
   ASSERT_TRUE(s.wait_for("tellusererror Gaviota tablebases: no folder /no/such/folder, no tables loaded\n"));
+  s.send("quit");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+// Under CECP a move from the tables comes with one thinking line: the exact
+// score (0 for a draw, the mate score for a mate) and the move, so that the
+// GUI's engine window is not left empty. A book move adds no line.
+TEST(TablebaseCecp, RootMoveHasItsThinkingLine) {
+  SKIP_WITHOUT_TABLES();
+  using zq_test::Session;
+  Session s(Session::PIPES, "--gaviota " + kTables);
+  s.send("xboard");
+  s.send("protover 2");
+  s.send("post");
+  ASSERT_TRUE(s.wait_for("done=1\n"));
+  const struct {
+    const char* fen;
+    const char* line;  // the thinking line and the move line, ahead of its time and nodes
+    const char* move;
+  } cases[] = {
+      {"1K6/8/3k1P2/8/8/8/8/8 b - - 0 1", "1      0 ", "Kd6-e6 \nmove d6e6"},
+      {"7k/8/6K1/8/8/8/8/R7 w - - 0 1", "1  31998 ", "Ra1-a8 \nmove a1a8"},
+  };
+  for (const auto& c : cases) {
+    s.mark();
+    s.send(std::string("setboard ") + c.fen);
+    s.send("sd 10");
+    s.send("go");
+    ASSERT_TRUE(s.wait_for(std::string(c.move) + "  \n")) << c.fen << "\n" << s.since_mark();
+    const std::string out = s.since_mark();
+    EXPECT_EQ(out.rfind(c.line, 0), 0u) << c.fen << "\n" << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << "one line before the move\n" << out;
+    s.send("force");
+  }
+  // The built-in book's first move: no thinking line.
+  s.send("new");
+  s.mark();
+  s.send("go");
+  ASSERT_TRUE(s.wait_for("move d2d4"));
+  s.drain(100);
+  EXPECT_EQ(s.since_mark(), "move d2d4  \n");
   s.send("quit");
   EXPECT_EQ(s.wait_exit(), 0);
 }

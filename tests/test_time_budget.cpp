@@ -149,5 +149,26 @@ TEST(TimeBudget, ExactMoveTimeStop) {
   EXPECT_EQ(exact_stop_ms(1), 1);
 }
 
+
+// The longest a search may run, as --debug-budget announces it: where the
+// deadline rule stops every search at the latest.
+TEST(TimeBudget, LongestSearch) {
+  const struct {
+    int to_go;
+    bool ponder, hard;
+    int longest;
+  } rows[] = {{20, false, false, 2000}, {5, false, false, 2000}, {4, false, false, 1000},
+              {20, true, false, 3000},  {20, false, true, 1000}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(longest_search_ms(1000, r.to_go, r.ponder, r.hard), r.longest) << r.to_go << r.ponder << r.hard;
+    if (r.hard) continue;
+    // An alternative in an unstable search runs to the longest and no further.
+    if (r.longest > 1000) {
+      EXPECT_FALSE(deadline_stop(r.longest - 1, 1000, 1000, r.ponder, r.to_go, false, true));
+    }
+    EXPECT_TRUE(deadline_stop(r.longest, 1000, 1000, r.ponder, r.to_go, false, true));
+  }
+}
+
 }  // namespace
 }  // namespace zq

@@ -85,7 +85,9 @@ TEST_F(TimeControl, ControlReachedRaisesTheCount) {
   protocol_time("time 30000");
   EXPECT_EQ(protocol_mps, 80);
   EXPECT_EQ(level_mps, 40);
-  EXPECT_EQ(own_time_cs, 30000);
+  // The clock read, 300 s, at the control: the next control's moves, less a
+  // tenth.
+  EXPECT_EQ(time_limit_ms, 300000 / 36);
   // The next move counts in the second control.
   game_ply = 80;
   protocol_time("time 30000");

@@ -16,7 +16,10 @@ class Table : public EngineTest {
   static uint64_t key_b() { return key_a + tt_entries; }
 };
 
-TEST(TableSlot, ReciprocalGivesTheRemainder) {
+// The table as the engine allocates it, also when this test runs alone.
+class TableSlot : public EngineTest {};
+
+TEST_F(TableSlot, ReciprocalGivesTheRemainder) {
   const uint64_t saved_entries = tt_entries;
   const uint64_t counts[] = {1, 3, 4096, 1000003, 6710886};
   const uint64_t keys[] = {0, 1, 6710885, 6710886, 0x9e3779b97f4a7c15u, 0xffffffffffffffffu, 0x8000000000000000u};

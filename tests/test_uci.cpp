@@ -134,18 +134,21 @@ TEST(Uci, InfiniteSearchThatEndsEarlyStillWaitsForStop) {
 // "quit" or the end of input during a search ends the run at once, with
 // no answer: status 0 for "quit", 1 for the end of input.
 TEST(Uci, QuitOrEndOfInputDuringASearchLeaves) {
-  for (const bool quit : {true, false}) {
-    Uci u;
-    u.s.send("position startpos");
-    u.s.mark();
-    u.s.send("go infinite");
-    u.s.drain(200);
-    if (quit)
-      u.s.send("quit");
-    else
-      u.s.close_input();
-    EXPECT_EQ(u.s.wait_exit(3000), quit ? 0 : 1);
-    EXPECT_EQ(u.count("bestmove"), 0) << u.s.since_mark();
+  // A search that runs, then one that has ended and waits for "stop".
+  for (const char* go : {"go infinite", "go infinite depth 1"}) {
+    for (const bool quit : {true, false}) {
+      Uci u;
+      u.s.send("position startpos");
+      u.s.mark();
+      u.s.send(go);
+      u.s.drain(200);
+      if (quit)
+        u.s.send("quit");
+      else
+        u.s.close_input();
+      EXPECT_EQ(u.s.wait_exit(3000), quit ? 0 : 1) << go;
+      EXPECT_EQ(u.count("bestmove"), 0) << go << "\n" << u.s.since_mark();
+    }
   }
 }
 
@@ -153,11 +156,11 @@ TEST(Uci, PonderThenPonderhitThenStop) {
   Uci u;
   u.s.send("position startpos moves e2e4 e7e5");
   u.s.mark();
-  u.s.send("go ponder wtime 60000 btime 60000");
+  u.s.send("go ponder wtime 20000 btime 20000");
   u.s.drain(300);
   EXPECT_EQ(u.count("bestmove"), 0);
   u.s.send("ponderhit");
-  // Now a normal search on its budget (60000 / 20 = 3000 ms at most twice).
+  // Now a normal search on its budget (20000 / 20 = 1000 ms at most twice).
   ASSERT_TRUE(u.s.wait_for("bestmove", 10000));
   u.s.send("stop");  // late: nothing runs, nothing more is printed
   u.s.drain(300);
@@ -178,7 +181,7 @@ TEST(Uci, ClockBudgetMatchesTheProtocolRule) {
 
 TEST(Uci, HashResizeAndClear) {
   Uci u;
-  for (const char* line : {"setoption name Hash value 16", "setoption name Hash value 1024",
+  for (const char* line : {"setoption name Hash value 16", "setoption name Hash value 64",
                            "setoption name Clear Hash", "setoption name Ponder value true"}) {
     u.s.send(line);
   }
@@ -204,6 +207,33 @@ TEST(Uci, BadInputIsRefusedAndTheEngineStaysReady) {
   EXPECT_EQ(best.rfind("bestmove ", 0), 0u);
   u.s.send("quit");
   EXPECT_EQ(u.s.wait_exit(), 0);
+}
+
+// A promotion keeps its letter wherever a move is written or read: in the
+// "pv" of the info lines, in bestmove and ponder, and in searchmoves.
+TEST(Uci, UnderpromotionsKeepTheirLetter) {
+  const struct {
+    const char* position;
+    const char* go;
+    const char* best;  // bestmove, and the first move of the last pv
+  } cases[] = {
+      // The knight forks king and queen.
+      {"position fen 8/1k1P1q2/8/8/8/8/8/7K w - - 0 1", "go depth 8", "d7d8n"},
+      // The queen wins more, but the search may play only the knight.
+      {"position fen 8/4P3/8/8/8/8/k7/7K w - - 0 1", "go depth 3 searchmoves e7e8n", "e7e8n"},
+      {"position fen 8/4P3/8/8/8/8/k7/7K w - - 0 1", "go depth 3 searchmoves e7e8r e7e8b", "e7e8r"},
+  };
+  for (const auto& c : cases) {
+    Uci u;
+    u.s.send(c.position);
+    const std::string out = u.search(c.go);
+    const std::string best = out.substr(out.rfind("bestmove "));
+    EXPECT_EQ(best.substr(0, 14), std::string("bestmove ") + c.best) << c.position << "\n" << out;
+    const size_t last = out.rfind(" pv ");
+    ASSERT_NE(last, std::string::npos) << out;
+    EXPECT_EQ(out.substr(last + 4, 5), c.best) << c.position << "\n" << out;
+    EXPECT_EQ(u.count("info string"), 0) << out;
+  }
 }
 
 TEST(Uci, NoLegalMoveAnswersNullMove) {
@@ -255,10 +285,10 @@ TEST(Uci, DebugBudgetLine) {
     const char* line;
   };
   const Case cases[] = {
-      {"go wtime 6000 btime 3000", "info string budget 300 ms moves_to_go 20\n"},
-      {"go wtime 10000 btime 10000 movestogo 10", "info string budget 1000 ms moves_to_go 10\n"},
-      {"go wtime 5000 btime 5000 movestogo 3", "info string budget 1333 ms moves_to_go 3\n"},
-      {"go movetime 200", "info string budget 200 ms moves_to_go 20\n"},
+      {"go wtime 6000 btime 3000", "info string budget 300 ms moves_to_go 20 longest 600 ms\n"},
+      {"go wtime 10000 btime 10000 movestogo 10", "info string budget 1000 ms moves_to_go 10 longest 2000 ms\n"},
+      {"go wtime 5000 btime 5000 movestogo 3", "info string budget 1333 ms moves_to_go 3 longest 1333 ms\n"},
+      {"go movetime 200", "info string budget 200 ms moves_to_go 20 longest 200 ms\n"},
   };
   Session s(Session::PIPES, "--debug-budget");
   s.send("uci");
@@ -267,6 +297,9 @@ TEST(Uci, DebugBudgetLine) {
     s.send("position startpos moves d2d4 d7d5");
     s.mark();
     s.send(c.go);
+    // The line comes before the search, which need not run its budget.
+    ASSERT_TRUE(s.wait_for("info string budget ", 20000)) << c.go;
+    s.send("stop");
     ASSERT_TRUE(s.wait_for("bestmove", 20000)) << c.go;
     EXPECT_EQ(s.since_mark().rfind(c.line, 0), 0u) << c.go << "\n" << s.since_mark();
   }

@@ -104,6 +104,9 @@ TEST(UciOptions, MoveOverheadKeepsTimeForTheTransport) {
   s.mark();
   s.send(position);
   s.send(go);
+  // The budget is announced before the search: the search itself can stop.
+  ASSERT_TRUE(s.wait_for("info string budget ", 15000));
+  s.send("stop");
   ASSERT_TRUE(s.wait_for("bestmove", 15000));
   const int full = announced_budget(s.since_mark());
   s.mark();

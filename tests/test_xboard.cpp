@@ -118,7 +118,7 @@ TEST(Xboard, DebugBudgetLine) {
     s.send("e2e4");
     ASSERT_TRUE(s.wait_for("move "));
     if (debug)
-      EXPECT_EQ(s.since_mark().rfind("# budget 10000 ms moves_to_go 40\nmove e7e5", 0), 0u) << s.since_mark();
+      EXPECT_EQ(s.since_mark().rfind("# budget 10000 ms moves_to_go 40 longest 20000 ms\nmove e7e5", 0), 0u) << s.since_mark();
     else
       EXPECT_EQ(s.since_mark().find("budget"), std::string::npos) << s.since_mark();
     s.send("quit");

@@ -4,12 +4,12 @@
     timing_proxy.py LOGFILE ENGINE [ARGS...]
 
 The engine is started with --debug-budget, so that before each search it
-says its budget ("# budget B ms moves_to_go M"); those lines are kept from
-the interface, every other line is relayed unchanged. For each engine move
-one JSON line is appended to LOGFILE: the budget the engine announced, the
-longest the search may run (the budget, twice it when more than four moves
-remain to the control), and the time from the line that started the search
-to the "move" line.
+says its budget and the longest its deadline rule lets the search run
+("# budget B ms moves_to_go M longest L ms"); those lines are kept from the
+interface, every other line is relayed unchanged. For each engine move one
+JSON line is appended to LOGFILE: the budget and the longest time the engine
+announced, and the time from the line that started the search to the "move"
+line.
 
 Use it as the engine command of a match runner, for example
     match.py --e1 'cecp:tools/timing_proxy.py /tmp/t.jsonl build/release/zanquira' ...
@@ -23,7 +23,7 @@ import re
 import threading
 import time
 
-BUDGET_LINE = re.compile(r"# budget (\d+) ms moves_to_go (-?\d+)")
+BUDGET_LINE = re.compile(r"# budget (\d+) ms moves_to_go (-?\d+) longest (\d+) ms")
 
 
 def ms():
@@ -37,6 +37,7 @@ class Clock:
     def __init__(self):
         self.moves_to_go = 20
         self.budget = None
+        self.longest = None
         self.game_ply = 0
         self.start_side = 1
         self.engine_side = -1
@@ -63,7 +64,7 @@ def main():
             announced = BUDGET_LINE.match(line)
             if announced:
                 with lock:
-                    state.budget, state.moves_to_go = int(announced.group(1)), int(announced.group(2))
+                    state.budget, state.moves_to_go, state.longest = (int(announced.group(k)) for k in (1, 2, 3))
                 continue
             sys.stdout.buffer.write(raw)
             sys.stdout.buffer.flush()
@@ -71,7 +72,7 @@ def main():
                 with lock:
                     if state.searching_since is not None and state.budget is not None:
                         used = now - state.searching_since
-                        allowed = state.budget * (2 if state.moves_to_go > 4 else 1)
+                        allowed = state.longest
                         log.write(json.dumps({"pid": os.getpid(), "ply": state.game_ply, "budget": state.budget,
                                               "moves_to_go": state.moves_to_go, "allowed": allowed,
                                               "used": round(used, 1), "over": round(used - allowed, 1)}) + "\n")

@@ -7,8 +7,9 @@ From the PGN: each game's result and how it ended, and Zanquira's score.
 From xboard's debug record (every line to and from the engines, stamped in
 milliseconds): protocol errors, and for each of Zanquira's moves the time
 it took against the budget it announced (the engine runs with
---debug-budget: "# budget B ms moves_to_go M", or the same words in an
-"info string" passed on by a UCI adapter), and depth and nodes per second
+--debug-budget: "# budget B ms moves_to_go M longest L ms", or the same
+words in an "info string" passed on by a UCI adapter: L is the longest its
+deadline rule lets the search run), and depth and nodes per second
 of its last thinking line. Middle game: moves 10
 to 30 of each game.
 """
@@ -34,12 +35,12 @@ def read_games(path):
     return games
 
 
-BUDGET_RE = re.compile(r"budget (\d+) ms moves_to_go (-?\d+)")
+BUDGET_RE = re.compile(r"budget (\d+) ms moves_to_go (-?\d+) longest (\d+) ms")
 NO_TIME_LIMIT = 33554432
 
 
 def read_debug(path):
-    searches = []  # (game, move number, used ms, budget, may_extend, depth, nps)
+    searches = []  # (game, move number, used ms, budget, longest, depth, nps, clock)
     errors = []
     game = 0
     line_re = re.compile(r"^(\d+) ([<>])first : (.*)$")
@@ -77,10 +78,8 @@ def read_debug(path):
                 errors.append(f"game {game}: {text}")
             announced = BUDGET_RE.search(text)
             if announced:
-                # The poll may lend a second budget unless four moves or
-                # fewer remain to the control.
-                b, mtg = int(announced.group(1)), int(announced.group(2))
-                state["budget"] = None if b >= NO_TIME_LIMIT else (b, mtg > 4)
+                b, longest = int(announced.group(1)), int(announced.group(3))
+                state["budget"] = None if b >= NO_TIME_LIMIT else (b, longest)
                 continue
             t = think_re.match(text)
             if t:
@@ -89,13 +88,13 @@ def read_debug(path):
                 if state["white"] is None:
                     state["white"] = state["ply"] % 2 == 0
                 used = stamp - state["sent"]
-                budget, extend = state["budget"] or (None, None)
+                budget, longest = state["budget"] or (None, None)
                 state["budget"] = None
                 depth = nps = None
                 if state["last"]:
                     depth, cs, nodes = state["last"]
                     nps = nodes * 100 // cs if cs > 0 else None
-                searches.append((game, state["ply"] // 2 + 1, used, budget, extend, depth, nps, state["clock"]))
+                searches.append((game, state["ply"] // 2 + 1, used, budget, longest, depth, nps, state["clock"]))
                 state["ply"] += 1
                 state["last"] = None
     # Number the games as the PGN does: engine starts without a move (xboard
@@ -127,7 +126,7 @@ def main():
     print(f"{ENGINE} scored {score} of {len(games)}")
 
     searches, errors = read_debug(debug)
-    over = [s for s in searches if s[3] is not None and s[2] > s[3] * (2 if s[4] else 1) + 100]
+    over = [s for s in searches if s[3] is not None and s[2] > s[4] + 100]
     middle = [s for s in searches if 10 <= s[1] <= 30 and s[5] is not None]
     print(f"{len(searches)} moves of {ENGINE} timed; protocol errors or illegal moves: {len(errors)}")
     for e in errors[:20]:
@@ -138,9 +137,9 @@ def main():
         print(f"middle game (moves 10-30, {len(middle)} searches with thinking output): "
               f"average depth {sum(depths) / len(depths):.1f}, "
               f"average {sum(rates) // max(1, len(rates))} nodes per second")
-    print(f"moves over budget plus extension (100 ms allowed for the pipes): {len(over)}")
+    print(f"moves over the longest the engine announced (100 ms allowed for the pipes): {len(over)}")
     for s in over[:20]:
-        print(f"    game {s[0]} move {s[1]}: {s[2]} ms, budget {s[3]} ms, clock {s[7]} ms, extension {'2x' if s[4] else 'none'}")
+        print(f"    game {s[0]} move {s[1]}: {s[2]} ms, budget {s[3]} ms, longest {s[4]} ms, clock {s[7]} ms")
     if searches:
         worst = max(searches, key=lambda s: s[2])
         print(f"longest move: game {worst[0]} move {worst[1]}: {worst[2]} ms (budget {worst[3]}, clock {worst[7]})")

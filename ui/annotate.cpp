@@ -16,12 +16,14 @@
 #include "core/score.h"
 #include "core/style.h"
 #include "moves/attacks.h"
+#include "moves/game_record.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/move_memories.h"
 #include "moves/san.h"
 #include "search/clock.h"
 #include "search/start_up.h"
+#include "search/limits.h"
 #include "search/think.h"
 #include "search/threads.h"
 #include "search/tt.h"
@@ -49,8 +51,8 @@ struct Options {
   const char* svg_dir = nullptr;
   int movetime_ms = DEFAULT_MOVETIME_MS;
   int depth = 0;  // above 0: a fixed depth in place of the time
-  int threads = 1;
-  int hash_mb = 0;
+  int threads = 0;  // above 0: the threads to search with
+  int hash_mb = 0;  // above 0: the table's size
 };
 
 // What the search of one position found.
@@ -123,16 +125,16 @@ Analysis analyse(const Options& o) {
     a.score = to_move_in_check() ? -MATE_SCORE : 0;
     return a;
   }
+  SearchLimits limits;
   if (o.depth > 0) {
-    max_depth = o.depth;
-    time_limit_ms = NO_TIME_LIMIT;
+    limits.depth = o.depth;
   } else {
-    max_depth = 60;
-    time_limit_ms = o.movetime_ms;
+    limits.time_limit_ms = o.movetime_ms;
+    limits.hard_deadline = true;
   }
   kept_length = 0;
   kept_score_valid = false;
-  const ThinkResult r = think();
+  const ThinkResult r = think(limits);
   ply = 0;
   move_start[0] = 0;
   if (r.outcome != THINK_MOVE) {
@@ -264,7 +266,7 @@ int annotate_tool(int argc, char** argv) {
     return 1;
   }
   if (o.hash_mb > 0) tt_entries = static_cast<uint64_t>(o.hash_mb) * 1024 * 1024 / sizeof(TTEntry);
-  set_threads(o.threads);
+  if (o.threads > 0) set_threads(o.threads);
   init_engine();
   think_hooks = ThinkHooks{};
   think_hooks.best_line = keep_line;
@@ -312,8 +314,7 @@ int annotate_tool(int argc, char** argv) {
       move_start[0] = 0;
       const SanResult r = read_san(g.moves[i].san.c_str(), SAN_ENGLISH);
       played.push_back(move_list[r.index]);
-      make_move(r.index);
-      ply = 0;
+      play_on_record(r.index);
     }
 
     PgnGame out;

@@ -2,21 +2,23 @@
 // searched to a fixed depth on cleared tables. The node total is the
 // search's signature: it changes only when the search or the evaluation
 // changes, never with the clock or the machine.
-#include "search/start_up.h"
 #include "ui/bench_tool.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "search/clock.h"
 #include "search/memory.h"
+#include "search/start_up.h"
 #include "search/think.h"
 #include "search/threads.h"
 #include "ui/refusals.h"
+#include "ui/search_limits.h"
 
 namespace zq {
 
@@ -73,8 +75,8 @@ int bench_tool(int argc, char** argv) {
     char* end = nullptr;
     const long d = std::strtol(argv[1], &end, 10);
     if (end == argv[1] || *end != 0 || d < 1 || d > 60) {
-      std::fprintf(stderr, "usage: zanquira bench [DEPTH 1..60]\n");
-      return 2;
+      const std::string argument = std::string("bench ") + argv[1];
+      return refuse_argument(argument.c_str(), "a depth from 1 to 60");
     }
     depth = static_cast<int>(d);
   }
@@ -85,7 +87,6 @@ int bench_tool(int argc, char** argv) {
   int64_t elapsed = 0;
   for (int i = 0; i < BENCH_POSITIONS; i++) {
     if (!parse_fen(bench_positions[i])) {
-      say_illegal_position();
       std::fprintf(stderr, "bench position %d refused: %s\n", i + 1, bench_positions[i]);
       return 1;
     }
@@ -94,7 +95,7 @@ int bench_tool(int argc, char** argv) {
     max_depth = depth;
     time_limit_ms = NO_TIME_LIMIT;
     const int64_t start = now_ms();
-    think();
+    think(settings_limits(current_settings()));
     elapsed += now_ms() - start;
     total += total_nodes();
     std::printf("position %2d  %12llu nodes  %s\n", i + 1, static_cast<unsigned long long>(total_nodes()),

@@ -15,6 +15,7 @@
 #include "ui/move_text.h"
 #include "ui/protocol.h"
 #include "ui/refusals.h"
+#include "ui/search_limits.h"
 #include "ui/test_positions.h"
 #include "ui/time_control.h"
 #include "ui/uci.h"
@@ -116,8 +117,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
   } else if (!std::strcmp(line, "TEST")) {
     run_test_positions();
   } else if (!std::strcmp(line, "NEW")) {
-    free_tables();
-    init_engine();
+    new_game();
   } else if (!std::strcmp(line, "D")) {
     print_board();
   } else if (!std::strcmp(line, "R")) {
@@ -157,7 +157,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
 }
 
 void console_think() {
-  const ThinkResult result = think();
+  const ThinkResult result = think(settings_limits(current_settings()));
   if (result.outcome != THINK_MOVE || bench_mode) return;
   play_on_record(result.slot);
   if (!test_mode) print_board();

@@ -10,7 +10,7 @@
 
 #include "core/fen.h"
 #include "core/position.h"
-#include "moves/make_move.h"
+#include "moves/game_record.h"
 #include "moves/san.h"
 #include "search/start_up.h"
 #include "ui/board_display.h"
@@ -34,7 +34,6 @@ namespace {
 
 constexpr size_t WORD = 16;
 constexpr size_t LIST_WIDTH = 79;
-constexpr long long MAX_PGN_BYTES = 256LL << 20;
 
 void show_fen() {
   char fen[FEN_TEXT_SIZE];
@@ -66,6 +65,8 @@ bool read_text(const std::string&, std::string* text) {
   return true;
 }
 #else
+constexpr long long MAX_PGN_BYTES = 256LL << 20;  // CARGA reads no larger file
+
 bool write_text(const char* name, const std::string& text) {
   std::FILE* f = std::fopen(name, "w");
   if (!f) return false;
@@ -208,7 +209,7 @@ ConsoleSanOutcome console_san_move(const char* line) {
     say_move_refusal(MoveTextResult{MOVE_RECORD_FULL, 0, 0});
     return CONSOLE_SAN_REFUSED;
   }
-  make_move(r.index);
+  play_on_record(r.index);
   return CONSOLE_SAN_MADE;
 }
 

@@ -1,4 +1,3 @@
-#include "search/start_up.h"
 #include "ui/eval_tool.h"
 
 #include <cstdio>
@@ -7,6 +6,7 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "eval/evaluate.h"
+#include "search/start_up.h"
 #include "ui/refusals.h"
 
 namespace zq {
@@ -19,10 +19,7 @@ int eval_tool(int argc, char** argv) {
       if (i > 1) fen += ' ';
       fen += argv[i];
     }
-    if (!parse_fen(fen.c_str())) {
-      say_illegal_position();
-      return 2;
-    }
+    if (!parse_fen(fen.c_str())) return refuse_argument(fen.c_str(), "the FEN of a position the engine can hold");
   }
   const int score = evaluate(-INFINITE_SCORE, INFINITE_SCORE);
   std::printf("eval: %d (%s)\n", score, last_eval_path);

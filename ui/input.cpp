@@ -112,11 +112,6 @@ bool input_line_ready() {
   return false;
 }
 
-bool input_char_ready() {
-  if (head < tail || at_eof) return true;
-  return descriptor_readable();
-}
-
 bool input_key_pressed() {
   if (head < tail) return true;
   termios saved{};

@@ -14,8 +14,6 @@ namespace zq {
 bool input_read_line(char* buf, size_t size);
 // True when a whole line, or end of input, is waiting. Never blocks.
 bool input_line_ready();
-// True when any character is waiting. Never blocks.
-bool input_char_ready();
 // Console poll: one key pressed at the terminal, read without waiting for a
 // newline and without echo; it stays in the buffer as the first character of
 // the next line. Terminal modes and descriptor flags are restored.

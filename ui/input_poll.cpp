@@ -1,7 +1,7 @@
 // The search's input polls of the console and the CECP loop.
 #include "ui/input_poll.h"
 
-#include "core/position.h"
+#include "search/limits.h"
 #include "ui/input.h"
 #include "ui/words.h"
 
@@ -16,7 +16,7 @@ constexpr size_t POLL_LINE = 256;
 // "exit" or "?", the rest being dropped.
 int protocol_input() {
   if (!input_line_ready()) return 0;
-  if (pondering) return 1;
+  if (search_limits.ponder) return 1;
   char line[POLL_LINE];
   if (!input_read_line(line, sizeof line)) return 0;  // end of input: the loop sees it after the move
   char word[POLL_LINE];
@@ -33,7 +33,7 @@ int cecp_poll(bool before_deadline) {
   if (before_deadline) return protocol_input();
   // A ponder search past its deadline still ends at the opponent's move:
   // the engine's own clock is running.
-  return pondering && input_line_ready() ? 1 : 0;
+  return search_limits.ponder && input_line_ready() ? 1 : 0;
 }
 
 }  // namespace zq

@@ -3,10 +3,15 @@
 #include "ui/knowledge_files.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "core/style.h"
+#include "eval/weights.h"
 #include "knowledge/opening_book.h"
 #include "knowledge/tablebase.h"
+#include "search/start_up.h"
 #include "ui/protocol.h"
 
 namespace zq {
@@ -15,7 +20,9 @@ namespace {
 
 std::string tablebase_folders;        // the folders last set, "" for none
 int tablebase_cache_mb = TABLEBASE_CACHE_DEFAULT_MB;  // cache size last set
-std::string startup_faults[2];       // [0] book, [1] tables: faults of the command line's files, told on the console
+std::string startup_faults[3];       // [0] book, [1] tables, [2] weights: faults of the command line's files, told on the console
+std::string weights_file_text;       // the weights file in force, "" for none
+bool tables_ready = false;           // the engine's tables are allocated: a new set clears them
 
 void tell(const char* fault, int which) {
   if (!fault) return;
@@ -57,6 +64,40 @@ void set_tablebase_cache(int mb) {
   tablebase_cache_mb = mb;
   if (!tablebase_folders.empty()) set_tablebase_paths(tablebase_folders.c_str());
 }
+
+bool set_weights_file(const char* path) {
+  startup_faults[2].clear();
+  std::string text;
+  if (path && *path) {
+    std::ifstream in(path);
+    if (!in) {
+      tell(("Weights file " + std::string(path) + " cannot be read").c_str(), 2);
+      return false;
+    }
+    std::stringstream all;
+    all << in.rdbuf();
+    text = all.str();
+  }
+  int line = 0;
+  std::string why;
+  if (!use_weights(play_style, text, &line, &why)) {
+    tell(("Weights file " + std::string(path) + " refused, line " + std::to_string(line) + ": " + why).c_str(), 2);
+    return false;
+  }
+  weights_file_text = text;
+  if (tables_ready) clear_hash_tables();
+  return true;
+}
+
+void restyle_weights() {
+  int line = 0;
+  std::string why;
+  // The file was taken over a set with the same names: it reads again.
+  use_weights(play_style, weights_file_text, &line, &why);
+  if (tables_ready) clear_hash_tables();
+}
+
+void weights_tables_ready() { tables_ready = true; }
 
 void repeat_file_faults_for_cecp() {
   for (const std::string& fault : startup_faults)

@@ -1,4 +1,4 @@
-// The book file and the tablebase folders as the command line and the
+// The book file, the tablebase folders and the weights file as the command line and the
 // protocols set them, with their faults told in each interface's words.
 #pragma once
 
@@ -13,6 +13,16 @@ void set_book_file(const char* path);
 void set_tablebase_paths(const char* paths);
 // The tablebase cache in megabytes; reloads the folders when they are set.
 void set_tablebase_cache(int mb);
+
+// Reads a weights file (empty: none) over the style's set and puts it in
+// force; a file that cannot be read or is refused is said with the line
+// at fault, and the set in force stays. True when the file was taken.
+bool set_weights_file(const char* path);
+// Puts the current style's set in force again, with the weights file over
+// it: after a change of style.
+void restyle_weights();
+// From init_engine on: a new set also clears the tables scored with the old.
+void weights_tables_ready();
 
 // Says again, as CECP's "tellusererror", what went wrong with the files the
 // command line named (the console said it before the protocol started).

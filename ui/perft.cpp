@@ -1,4 +1,3 @@
-#include "search/start_up.h"
 #include "ui/perft.h"
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "search/clock.h"
+#include "search/start_up.h"
 #include "ui/refusals.h"
 
 namespace zq {
@@ -56,8 +56,8 @@ int perft_tool(int argc, char** argv) {
   errno = 0;
   long depth = argc >= 2 ? std::strtol(argv[1], &end, 10) : 0;
   if (argc < 2 || errno != 0 || end == argv[1] || *end != 0 || depth < 1 || depth > 20) {
-    std::fprintf(stderr, "usage: zanquira perft DEPTH [FEN]   (DEPTH a whole number from 1 to 20)\n");
-    return 2;
+    const std::string argument = argc < 2 ? "perft" : std::string("perft ") + argv[1];
+    return refuse_argument(argument.c_str(), "a depth from 1 to 20");
   }
   init_engine();
   if (argc >= 3) {
@@ -66,10 +66,7 @@ int perft_tool(int argc, char** argv) {
       if (i > 2) fen += ' ';
       fen += argv[i];
     }
-    if (!parse_fen(fen.c_str())) {
-      say_illegal_position();
-      return 2;
-    }
+    if (!parse_fen(fen.c_str())) return refuse_argument(fen.c_str(), "the FEN of a position the engine can hold");
   }
 
   const int64_t start = now_ms();

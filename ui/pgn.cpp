@@ -4,15 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/fen.h"
-#include "core/init.h"
 #include "core/position.h"
 #include "moves/attacks.h"
-#include "moves/make_move.h"
+#include "moves/game_record.h"
 #include "moves/movegen.h"
 #include "moves/san.h"
 #include "search/start_up.h"
-#include "search/think.h"
 #include "ui/move_text.h"
 
 namespace zq {
@@ -483,9 +480,8 @@ bool play_pgn_game(const PgnGame& game, PgnError* error) {
       error->reason = r.status;
       return false;
     }
-    make_move(r.index);
+    play_on_record(r.index);
   }
-  ply = 0;
   move_start[0] = 0;
   return true;
 }

@@ -16,6 +16,12 @@ void say_illegal_position() {
   std::fflush(stdout);
 }
 
+int refuse_argument(const char* argument, const char* needed) {
+  std::fprintf(stderr, "zanquira: %s: %s is needed\n", argument, needed);
+  std::fprintf(stderr, "Try \"zanquira --help\" for the usage.\n");
+  return 2;
+}
+
 void say_move_refusal(const MoveTextResult& result) {
   switch (result.status) {
     case MOVE_MADE:
@@ -41,6 +47,8 @@ void say_move_refusal(const MoveTextResult& result) {
 namespace {
 
 const char* const spanish_names[7] = {"", "peon", "caballo", "alfil", "torre", "dama", "rey"};
+// Torre and dama are feminine: their article and "ninguna".
+inline bool feminine(int kind) { return kind == ROOK || kind == QUEEN; }
 
 const char* spanish_san_problem(int status) {
   switch (status) {
@@ -76,7 +84,8 @@ void say_san_refusal(const SanResult& r) {
       std::printf("\nJugada ambigua: ");
       const int shown = r.candidates < SAN_MAX_CANDIDATES ? r.candidates : SAN_MAX_CANDIDATES;
       for (int i = 0; i < shown; i++)
-        std::printf("%sel %s de %s", i == 0 ? "" : i == shown - 1 ? " y " : ", ", name, square_name(r.from[i]));
+        std::printf("%s%s %s de %s", i == 0 ? "" : i == shown - 1 ? " y " : ", ", feminine(r.piece) ? "la" : "el", name,
+                    square_name(r.from[i]));
       std::printf(" pueden ir a %s\n", square_name(r.to));
       break;
     }
@@ -84,7 +93,8 @@ void say_san_refusal(const SanResult& r) {
       if (r.to == 0)
         std::printf("\nJugada ilegal: no se puede enrocar\n");
       else
-        std::printf("\nJugada ilegal: ningun %s puede ir a %s\n", name, square_name(r.to));
+        std::printf("\nJugada ilegal: %s %s puede ir a %s\n", feminine(r.piece) ? "ninguna" : "ningun", name,
+                    square_name(r.to));
       break;
     case SAN_KING_IN_CHECK:
       std::printf(side == WHITE ? "\nJugada ilegal: Rey blanco en %s en jaque\n" : "\nJugada ilegal: Rey negro en %s en jaque\n",

@@ -23,5 +23,10 @@ void say_san_refusal(const SanResult& result);
 // What went wrong in a PGN file, in the console's Spanish ("comentario sin
 // cerrar", "jugada ilegal Nf3: ...") or in English for the tools.
 std::string pgn_error_words(const PgnError& error, bool spanish);
+// A command-line argument refused, for a user at a shell: one line on
+// standard error naming the argument and what it must be ("zanquira:
+// --hash 0: a whole number of megabytes from 1 to 4096 is needed"), then
+// the hint to the usage. Returns the exit status of a bad argument, 2.
+int refuse_argument(const char* argument, const char* needed);
 
 }  // namespace zq

@@ -4,9 +4,8 @@
 #include <ctime>
 
 #include "core/fen.h"
-#include "core/init.h"
 #include "core/position.h"
-#include "moves/make_move.h"
+#include "moves/game_record.h"
 #include "moves/movegen.h"
 #include "search/start_up.h"
 
@@ -18,13 +17,7 @@ constexpr const char* INITIAL_PLACEMENT = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RN
 
 // The console's "C" turns the side to move without a move: a move of the
 // record by the other colour is played after the same turn.
-void match_mover(int from) {
-  const int mover = board[from] > 0 ? WHITE : BLACK;
-  if (mover == side) return;
-  side = mover;
-  ep_square = 0;
-  compute_hash_key();
-}
+void match_mover(int from) { set_side_to_move(board[from] > 0 ? WHITE : BLACK); }
 
 // Finds the recorded move among the moves of ply 0 and makes it; -1 when it
 // is not there.
@@ -48,15 +41,13 @@ GameRecord read_game_record(SanLetters letters) {
   record.moves_to_go = moves_to_go;
   record.ponder_enabled = ponder_enabled;
   record.force_mode = force_mode;
-  const int saved_ply = ply;
   const int n = game_ply;
   record.moves.resize(static_cast<size_t>(n));
-  for (int i = n - 1; i >= 0; i--) {
+  for (int i = 0; i < n; i++) {
     const UndoRec& u = undo_stack[i];
     record.moves[static_cast<size_t>(i)] = RecordedMove{u.from, u.to, u.promotion};
-    ply = 1;
-    unmake_move();
   }
+  take_back_moves(n);
   char fen[FEN_TEXT_SIZE];
   write_fen(fen, 1);
   record.start_fen = fen;
@@ -66,11 +57,10 @@ GameRecord read_game_record(SanLetters letters) {
     char text[SAN_TEXT_SIZE] = "??";
     if (index >= 0) {
       write_san(index, letters, text);
-      make_move(index);
+      play_on_record(index);
     }
     record.san.push_back(text);
   }
-  ply = saved_ply;
   return record;
 }
 
@@ -86,9 +76,8 @@ void restore_game_record(const GameRecord& record) {
   for (const RecordedMove& m : record.moves) {
     const int index = replay(m);
     if (index < 0) break;
-    make_move(index);
+    play_on_record(index);
   }
-  ply = 0;
   move_start[0] = 0;
 }
 

@@ -31,8 +31,8 @@ void console_move_report(const ThinkResult& result) {
   else if (result.announcement == ANNOUNCE_MATE_IN)
     std::printf("  MATE en %d  ", result.mate_moves);
   std::printf("\n\n  Razoring   %9d    Nul_estatic %9d\n", as_int(stat_razoring), as_int(stat_static_null));
-  std::printf("  Futility   %9d    LMR         %9d   En prueba     %9d\n", as_int(stat_futility), as_int(stat_lmr),
-              as_int(stat_in_test));
+  // "En prueba" counts nothing this engine does: the report keeps its column.
+  std::printf("  Futility   %9d    LMR         %9d   En prueba     %9d\n", as_int(stat_futility), as_int(stat_lmr), 0);
   std::printf("  Extensores %9d    Ex_jaque    %9d \n", as_int(stat_extensions), as_int(stat_check_ext));
   std::printf("  Hash_prob  %9d    Hash_exito  %9d   %2d%%\n", as_int(stat_hash_probes), as_int(stat_hash_hits),
               percent(stat_hash_hits, stat_hash_probes));
@@ -62,7 +62,7 @@ void console_final_report(const ThinkResult& result) {
       std::fflush(stdout);
       break;
     case THINK_RECORD_FULL:
-      if (pondering || analyze_mode) break;
+      if (search_limits.ponder || search_limits.analyse) break;
       std::printf("\nPartida demasiado larga: no juego mas jugadas\n");
       std::fflush(stdout);
       break;
@@ -72,14 +72,19 @@ void console_final_report(const ThinkResult& result) {
 void cecp_final_report(const ThinkResult& result) {
   switch (result.outcome) {
     case THINK_MOVE:
-      if (!pondering && !analyze_mode) print_move(result.slot);
+      if (search_limits.ponder || search_limits.analyse) break;
+      // A tablebase move was not searched: its one thinking line, the exact
+      // score and the move, is all the GUI's engine window gets. A book
+      // move says nothing.
+      if (result.from_tablebase) print_thinking(result.depth, result.score);
+      print_move(result.slot);
       break;
     case THINK_NO_LEGAL_MOVE:
       if (!to_move_in_check()) std::printf("1/2-1/2 {Stalemate}\n");
       std::fflush(stdout);
       break;
     case THINK_RECORD_FULL:
-      if (pondering || analyze_mode) break;
+      if (search_limits.ponder || search_limits.analyse) break;
       std::printf("tellusererror Game record full: the engine cannot move\n");
       std::fflush(stdout);
       break;

@@ -1,6 +1,5 @@
 // "TEST": thirteen tactical and ending positions, each searched once under a
 // fixed budget after its label.
-#include "search/start_up.h"
 #include "ui/test_positions.h"
 
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
+#include "search/start_up.h"
 #include "search/think.h"
 #include "ui/board_display.h"
 #include "ui/console.h"

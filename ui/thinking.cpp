@@ -4,6 +4,10 @@
 
 #include "core/piece_code.h"
 #include "core/position.h"
+#include "core/score.h"
+#include "moves/make_move.h"
+#include "moves/movegen.h"
+#include "moves/san.h"
 #include "search/clock.h"
 #include "search/memory.h"
 #include "search/think.h"
@@ -11,6 +15,8 @@
 #include "ui/protocol.h"
 
 namespace zq {
+
+int san_thinking = 0;
 
 namespace {
 
@@ -21,6 +27,30 @@ constexpr int PROTOCOL_PV_MOVES = 12;
 constexpr int CONSOLE_PV_MOVES = 8;
 
 inline char letter(const char* letters, int kind) { return kind >= 0 && kind <= KING ? letters[kind] : ' '; }
+
+constexpr int XBOARD_MATE = 100000;  // CECP's mate scores: 100000 + N, -100000 - N
+
+// Prints up to max_moves of row 0 of pv_table in SAN, each followed by a
+// blank, as far as the moves are legal. The search calls this between its
+// root moves: the moves are generated above the root's list, made and
+// taken back, and the root's list and position are left as they were.
+void print_san_line(int max_moves, SanLetters letters) {
+  const int root_ply = ply;
+  ply = root_ply + 1;
+  int made = 0;
+  for (int k = 0; k < max_moves && pv_table[0][k].from != 0 && ply < MAX_PLY - 1; k++) {
+    generate_moves();
+    const int index = find_move(pv_table[0][k].from, pv_table[0][k].to, QUEEN);
+    if (index < 0 || !is_legal_move(index)) break;
+    char text[SAN_TEXT_SIZE];
+    write_san(index, letters, text);
+    std::printf("%s ", text);
+    make_move(index);
+    made++;
+  }
+  while (made-- > 0) unmake_move();
+  ply = root_ply;
+}
 
 }  // namespace
 
@@ -46,8 +76,17 @@ void print_thinking(int depth, int score) {
   }
   const int64_t elapsed = now_ms() - search_start_ms;
   if (protocol != Protocol::CONSOLE) {
-    std::printf("%d %6d %d %d    ", depth, score, static_cast<int>(elapsed / 10), static_cast<int>(total_nodes()));
+    int shown = score;
+    if (san_thinking && is_mate_score(score))
+      shown = score > 0 ? XBOARD_MATE + mate_in_moves(score) : -XBOARD_MATE + mate_in_moves(score);
+    std::printf("%d %6d %d %d    ", depth, shown, static_cast<int>(elapsed / 10), static_cast<int>(total_nodes()));
     std::fflush(stdout);
+    if (san_thinking) {
+      print_san_line(PROTOCOL_PV_MOVES, SAN_ENGLISH);
+      std::printf("\n");
+      std::fflush(stdout);
+      return;
+    }
     for (int k = 0; k < PROTOCOL_PV_MOVES && pv_table[0][k].from != 0; k++) {
       const ShortMove& m = pv_table[0][k];
       std::printf(m.captured ? "%c%sx%s " : "%c%s-%s ", letter(pv_letters, m.piece), square_name(m.from),
@@ -68,9 +107,13 @@ void print_thinking(int depth, int score) {
   std::printf("                                                    \r");
   std::printf("%2d)  %2d:%2d  %5.2f %7d n/s  ", depth, minutes, seconds, static_cast<double>(score * 0.01f),
               static_cast<int>(total_nodes() / static_cast<uint64_t>(whole_seconds)));
-  for (int k = 0; k < CONSOLE_PV_MOVES && pv_table[0][k].from != 0; k++) {
-    const ShortMove& m = pv_table[0][k];
-    std::printf(m.captured ? "%sx%s " : "%s-%s ", square_name(m.from), square_name(m.to));
+  if (san_thinking) {
+    print_san_line(CONSOLE_PV_MOVES, SAN_SPANISH);
+  } else {
+    for (int k = 0; k < CONSOLE_PV_MOVES && pv_table[0][k].from != 0; k++) {
+      const ShortMove& m = pv_table[0][k];
+      std::printf(m.captured ? "%sx%s " : "%s-%s ", square_name(m.from), square_name(m.to));
+    }
   }
   std::printf("\n");
 }

@@ -14,13 +14,13 @@ namespace zq {
 int level_mps = 0;
 int protocol_mps = 0;
 int protocol_increment_ms = 0;
-int own_time_cs = 0;
 int opponent_time_ms = 0;
 int protocol_move_time_ms = 0;
+int protocol_hard_ms = 0;
 int debug_budget = 0;
 
 void reset_time_control() {
-  level_mps = protocol_mps = protocol_increment_ms = own_time_cs = opponent_time_ms = protocol_move_time_ms = 0;
+  level_mps = protocol_mps = protocol_increment_ms = opponent_time_ms = protocol_move_time_ms = protocol_hard_ms = 0;
 }
 
 namespace {
@@ -100,19 +100,18 @@ void protocol_time(const char* line) {
   int n = protocol_number(&p);
   if (n > MAX_CLOCK_CS) n = MAX_CLOCK_CS;
   if (n < -MAX_CLOCK_CS) n = -MAX_CLOCK_CS;
-  own_time_cs = n;
   const ClockState clock{n * 10, opponent_time_ms, protocol_increment_ms, level_mps, protocol_mps, game_ply, engine_side};
   if (play_style == Style::strong && protocol_move_time_ms > 0) {
     // "st": the move time is spent whole, but never more than the clock holds.
     time_limit_ms = n > 0 && n * 10 < protocol_move_time_ms ? n * 10 : protocol_move_time_ms;
-    time_hard_ms = 0;
+    protocol_hard_ms = 0;
     return;
   }
   const TimeBudget b = play_style == Style::strong ? strong_time_budget(clock) : time_budget(clock);
   protocol_mps = b.control_end;
   if (b.counts_moves) moves_to_go = b.moves_to_go;
   time_limit_ms = b.limit_ms;
-  time_hard_ms = b.hard_ms;
+  protocol_hard_ms = b.hard_ms;
 }
 
 }  // namespace zq

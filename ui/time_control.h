@@ -7,9 +7,9 @@ namespace zq {
 extern int level_mps;              // moves per control as the last "level" gave it
 extern int protocol_mps;           // moves per control, raised by level_mps at each control
 extern int protocol_increment_ms;  // increment of the last "level", milliseconds
-extern int own_time_cs;            // engine's clock from the last "time", centiseconds
 extern int opponent_time_ms;       // opponent's clock from the last "otim", milliseconds
 extern int protocol_move_time_ms;  // move time of the last "st" in ms; 0 after a "level"
+extern int protocol_hard_ms;       // strong style: hard limit of the budget of the last "time"; 0 under "st"
 extern int debug_budget;           // 1 with --debug-budget: each move's budget is printed before its search
 
 // Zeroes the time-control memory (entry to the protocol loop).
@@ -24,8 +24,8 @@ int protocol_number(const char** text);
 // INC in seconds, possibly fractional ("0.5"). Sets level_mps, protocol_mps
 // and protocol_increment_ms; the base time is read past but not used.
 void protocol_level(const char* line);
-// "time N": the engine's clock in centiseconds; sets own_time_cs and
-// computes time_limit_ms (and, under a moves-per-control level, moves_to_go).
+// "time N": the engine's clock in centiseconds; computes time_limit_ms
+// (and, under a moves-per-control level, moves_to_go) from it.
 void protocol_time(const char* line);
 // "otim N": the opponent's clock in centiseconds; sets opponent_time_ms.
 void protocol_otim(const char* line);

@@ -22,14 +22,15 @@ int last_score = 0;      // score of the last "info" line
 bool line_shown = false;  // an "info" line has been printed for this "go"
 char last_pv[PV_TEXT];   // the " pv ..." part of the last "info" line
 
-// Text of a move key for "pv" and "ponder"; a pawn reaching the last rank
-// is shown as a queen promotion (the key keeps no promotion kind).
+// Text of a move key for "pv" and "ponder", a promotion with the letter of
+// its kind.
 const char* key_text(const ShortMove& m) {
+  static const char letters[] = "  nbrq";  // by promotion kind
   static char text[8];
   std::snprintf(text, sizeof text, "%s", square_name(m.from));
   std::snprintf(text + 2, sizeof text - 2, "%s", square_name(m.to));
-  if (m.piece == PAWN && (m.to / 10 == 9 || m.to / 10 == 2)) {
-    text[4] = 'q';
+  if (m.promotion >= KNIGHT && m.promotion <= QUEEN) {
+    text[4] = letters[m.promotion];
     text[5] = 0;
   }
   return text;
@@ -94,7 +95,7 @@ void uci_iteration_finished(int depth, int score) {
 }
 
 void uci_final_report(const ThinkResult& result) {
-  if (result.outcome != THINK_RECORD_FULL || pondering || analyze_mode) return;
+  if (result.outcome != THINK_RECORD_FULL || search_limits.ponder || search_limits.analyse) return;
   std::printf("info string game record full: the engine cannot move\n");
   std::fflush(stdout);
 }

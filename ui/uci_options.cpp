@@ -8,10 +8,10 @@
 
 #include "core/style.h"
 #include "eval/eval_cache.h"
-#include "search/root_lines.h"
 #include "knowledge/opening_book.h"
-#include "search/start_up.h"
 #include "knowledge/tablebase.h"
+#include "search/root_lines.h"
+#include "search/start_up.h"
 #include "search/threads.h"
 #include "search/tt.h"
 #include "ui/knowledge_files.h"
@@ -19,6 +19,7 @@
 
 namespace zq {
 
+int multipv_lines = 1;
 int move_overhead_ms = 0;
 bool limit_strength = false;
 int uci_elo = STRENGTH_ELO_MIN;
@@ -49,7 +50,7 @@ const UciOption options[] = {
     // The GUI decides when to ponder: nothing to keep.
     check_option("Ponder", false, nullptr),
     button_option("Clear Hash", clear_hash),
-    spin_option("MultiPV", 1, 1, MAX_LINES, [](const OptionValue& v) { lines_wanted = static_cast<int>(v.number); }),
+    spin_option("MultiPV", 1, 1, MAX_LINES, [](const OptionValue& v) { multipv_lines = static_cast<int>(v.number); }),
     spin_option("Move Overhead", 0, 0, MOVE_OVERHEAD_MAX_MS,
                 [](const OptionValue& v) { move_overhead_ms = static_cast<int>(v.number); }),
     check_option("UCI_LimitStrength", false, [](const OptionValue& v) { limit_strength = v.number == 1; }),
@@ -58,7 +59,11 @@ const UciOption options[] = {
     check_option("OwnBook", true, [](const OptionValue& v) { own_book = static_cast<int>(v.number); }),
     string_option("BookFile", [](const OptionValue& v) { set_book_file(v.text); }),
     check_option("UCI_AnalyseMode", false, [](const OptionValue& v) { book_for_analysis = static_cast<int>(v.number); }),
-    combo_option("Style", "classic strong", [](const OptionValue& v) { parse_style(v.text, &play_style); }),
+    combo_option("Style", "classic strong", [](const OptionValue& v) {
+      parse_style(v.text, &play_style);
+      restyle_weights();
+    }),
+    string_option("WeightsFile", [](const OptionValue& v) { set_weights_file(v.text); }),
     string_option("GaviotaTbPath", [](const OptionValue& v) { set_tablebase_paths(v.text); }, tables_built_in),
     spin_option("GaviotaTbCache", TABLEBASE_CACHE_DEFAULT_MB, 1, TABLEBASE_CACHE_MAX_MB,
                 [](const OptionValue& v) { set_tablebase_cache(static_cast<int>(v.number)); }, tables_built_in),

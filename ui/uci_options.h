@@ -11,6 +11,7 @@ constexpr int HASH_DEFAULT_MB = 256;  // the Hash option's default, megabytes
 constexpr int HASH_MAX_MB = 4096;     // the largest table the Hash option and --hash accept, megabytes
 constexpr int MOVE_OVERHEAD_MAX_MS = 5000;
 
+extern int multipv_lines;     // "MultiPV": lines each iteration reports
 extern int move_overhead_ms;  // "Move Overhead": kept off the engine's clock for the transport
 extern bool limit_strength;   // "UCI_LimitStrength"
 extern int uci_elo;           // "UCI_Elo": the strength when it is limited

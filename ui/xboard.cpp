@@ -16,6 +16,7 @@
 #include "ui/knowledge_files.h"
 #include "ui/move_text.h"
 #include "ui/refusals.h"
+#include "ui/search_limits.h"
 #include "ui/time_control.h"
 #include "ui/words.h"
 
@@ -64,11 +65,13 @@ void user_move(char* word) {
 
 void xboard_think() {
   for (;;) {
-    if (debug_budget && !pondering && !analyze_mode) {
-      std::printf("# budget %d ms moves_to_go %d\n", time_limit_ms, moves_to_go);
+    const SearchLimits limits = settings_limits(current_settings());
+    if (debug_budget && !limits.ponder && !limits.analyse) {
+      std::printf("# budget %d ms moves_to_go %d longest %d ms\n", limits.time_limit_ms, limits.moves_to_go,
+                  longest_search_ms(limits.time_limit_ms, limits.moves_to_go, false, limits.hard_deadline));
       std::fflush(stdout);
     }
-    const ThinkResult result = think();
+    const ThinkResult result = think(limits);
     if (result.outcome != THINK_MOVE || pondering || analyze_mode) return;
     play_on_record(result.slot);
     // Thinking on the opponent's time: a ponder search follows the move.
@@ -106,8 +109,7 @@ XboardResult xboard_command(char* line) {
     force_mode = 0;
     engine_side = side == WHITE ? BLACK : WHITE;
   } else if (!std::strcmp(word, "new")) {
-    free_tables();
-    init_engine();
+    new_game();
   } else if (!std::strcmp(word, "easy")) {
     ponder_enabled = 0;
   } else if (!std::strcmp(word, "hard")) {
@@ -142,7 +144,7 @@ XboardResult xboard_command(char* line) {
     if (seconds < 0) seconds = 0;
     if (seconds > NO_TIME_LIMIT / 1000) seconds = NO_TIME_LIMIT / 1000;
     time_limit_ms = seconds * 1000;
-    time_hard_ms = 0;
+    protocol_hard_ms = 0;
     protocol_move_time_ms = time_limit_ms;
   } else if (!std::strcmp(word, "level")) {
     protocol_level(line);

@@ -1,6 +1,9 @@
-// Square sets seen from each square (bits as in core/position.h): the rays
-// to the edge and the knight's jumps. They say where a man could act from;
-// the board still says what blocks a ray.
+// The board's geometry, written once for the move code and the evaluation:
+// the ray directions in one order, the knight's jumps, the nearest man on a
+// ray, and the square sets seen from each square (bits as in
+// core/position.h): the rays to the edge, the knight's jumps, the king's
+// steps and the pawns' captures. The sets say where a man could act from;
+// the board or the men sets say what blocks a ray.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +12,30 @@
 
 namespace zq {
 
-// Ray directions: the four diagonals, then the four ranks and files.
+// Ray directions: the four diagonals (indices 0 to 3), then the four ranks
+// and files (4 to 7). The even indices rise with the squares and the bits,
+// the odd ones fall. A loop whose order decides ties between equal scores
+// visits them in its own order, as a list of these indices.
 inline constexpr int ray_dirs[8] = {9, -9, 11, -11, 1, -1, 10, -10};
+// The knight's jumps, in the order the generators visit them.
+inline constexpr int knight_jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
+
+// The bit of the man nearest to a square along ray i of ray_dirs, given the
+// ray's part of the men (not empty): on a rising ray the lowest bit, on a
+// falling one the highest.
+inline int nearest_bit(int i, uint64_t on_ray) {
+  return i % 2 == 0 ? __builtin_ctzll(on_ray) : 63 ^ __builtin_clzll(on_ray);
+}
+// The same as a one-bit set.
+inline uint64_t nearest_on_ray(int i, uint64_t on_ray) { return uint64_t{1} << nearest_bit(i, on_ray); }
+
+// The first square from sq along the step d that is not empty: a man's, or
+// the border's.
+inline int nearest_square(int sq, int d) {
+  int t = sq + d;
+  while (board[t] == EMPTY) t += d;
+  return t;
+}
 
 struct RaySets {
   uint64_t ray[8][64];    // [direction index][bit]: squares past the square along ray_dirs[i]
@@ -22,7 +47,6 @@ struct RaySets {
 };
 
 constexpr RaySets make_ray_sets() {
-  constexpr int jumps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
   constexpr int pawn_steps[2] = {9, 11};
   RaySets r{};
   for (int b = 0; b < 64; b++) {
@@ -36,7 +60,7 @@ constexpr RaySets make_ray_sets() {
       else
         r.straight[b] |= r.ray[i][b];
     }
-    for (int d : jumps)
+    for (int d : knight_jumps)
       if (square_bits.bit[sq + d] >= 0) r.knight[b] |= uint64_t{1} << square_bits.bit[sq + d];
     for (int d : pawn_steps) {
       if (square_bits.bit[sq - d] >= 0) r.pawn[0][b] |= uint64_t{1} << square_bits.bit[sq - d];
@@ -46,15 +70,7 @@ constexpr RaySets make_ray_sets() {
   return r;
 }
 
-inline constexpr RaySets ray_sets = make_ray_sets();  // read by the attack tests and the exchange
-
-// The man of occupied nearest to the square along ray i of ray_dirs, as a
-// one-bit set, given the ray's part of occupied (not empty). The rays of the
-// even indices rise with the bits, so their nearest man is the lowest bit.
-inline uint64_t nearest_on_ray(int i, uint64_t on_ray) {
-  if (i % 2 == 0) return on_ray & (0 - on_ray);
-  return uint64_t{1} << (63 - __builtin_clzll(on_ray));
-}
+inline constexpr RaySets ray_sets = make_ray_sets();  // read by the attack tests, the exchange, the generators and the mobility terms
 
 // line_ray[a][b] (bits): index in ray_dirs of the ray from a through b when
 // the two squares share a rank, file or diagonal, else -1.
