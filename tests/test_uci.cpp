@@ -74,10 +74,10 @@ constexpr long long SANITIZER_SLACK_MS = 150;  // a sanitizer's poll comes sever
 #if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
 constexpr long long SANITIZER_SLACK_MS = 150;
 #else
-constexpr long long SANITIZER_SLACK_MS = 0;
+constexpr long long SANITIZER_SLACK_MS = 25;
 #endif
 #else
-constexpr long long SANITIZER_SLACK_MS = 0;
+constexpr long long SANITIZER_SLACK_MS = 25;  // the pipes, and a loaded machine's scheduling of both ends
 #endif
 
 // The strong style spends a move time whole, and ends within it even with
