@@ -69,15 +69,15 @@ TEST(Uci, MovetimeIsAnsweredWithinItsBudget) {
 }
 
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr long long SANITIZER_SLACK_MS = 150;  // a sanitizer's poll comes several times later
+constexpr long long MOVETIME_SLACK_MS = 150;  // a sanitizer's poll comes several times later
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-constexpr long long SANITIZER_SLACK_MS = 150;
+constexpr long long MOVETIME_SLACK_MS = 150;
 #else
-constexpr long long SANITIZER_SLACK_MS = 25;
+constexpr long long MOVETIME_SLACK_MS = 25;
 #endif
 #else
-constexpr long long SANITIZER_SLACK_MS = 25;  // the pipes, and a loaded machine's scheduling of both ends
+constexpr long long MOVETIME_SLACK_MS = 25;  // the pipes, and a loaded machine's scheduling of both ends
 #endif
 
 // The strong style spends a move time whole, and ends within it even with
@@ -96,7 +96,7 @@ TEST(Uci, StrongMovetimeIsSpentAlmostWholeAndNeverExceeded) {
     const long long start = now_ms();
     u.bestmove_after("go movetime " + std::to_string(c.movetime_ms));
     const long long took = now_ms() - start;
-    EXPECT_LE(took, c.movetime_ms - c.overhead_ms + SANITIZER_SLACK_MS) << "overhead " << c.overhead_ms;
+    EXPECT_LE(took, c.movetime_ms - c.overhead_ms + MOVETIME_SLACK_MS) << "overhead " << c.overhead_ms;
     EXPECT_GE(took, c.least_ms) << "overhead " << c.overhead_ms;
   }
 }
