@@ -18,6 +18,7 @@ struct SearchLimits {
   int time_limit_ms = NO_TIME_LIMIT;  // budget of the search; NO_TIME_LIMIT for none
   int moves_to_go = 20;               // moves to the next time control, this one included
   bool hard_deadline = false;         // the budget is a fixed move time: stop at the deadline, never lend more
+  int hard_ms = 0;                    // strong style: the clock budget's hard limit; 0 for a move time or none
   uint64_t nodes = 0;                 // nodes over every thread at which the search stops; 0 for none
   bool analyse = false;               // an analysis: no book, no tablebase root move, no early stop
   bool ponder = false;                // on the opponent's time: no deadline until a ponder hit

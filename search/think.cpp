@@ -5,6 +5,7 @@
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/score.h"
+#include "core/style.h"
 #include "knowledge/opening_book.h"
 #include "knowledge/tablebase.h"
 #include "moves/attacks.h"
@@ -42,8 +43,18 @@ namespace {
 
 constexpr int WINDOW_BELOW = 40;  // an iteration's window reaches this far below the last result
 
+// The strong style's time use, kept by the main thread.
+int time_scale = 1000;                          // thousandths of the budget the search aims at now
+int latest_score = 0;                           // root score of the last finished iteration
+int previous_score = 0;                         // ... of the one before it
+int finished_iterations = 0;                    // iterations finished in this think
+int stable_iterations = 0;                      // iterations in a row that ended on the same best move
+ShortMove last_best_move;                       // best move of the last finished iteration
+
+ThreadLine adopted;                // a helper's line the main thread takes
 ShortMove best_line[MAX_PLY + 1];  // [k]: row 0 as it stood when the best move was last confirmed
 int best_line_depth = 0;           // iteration of best_line
+int best_line_score = 0;           // root score of best_line
 
 // Root move slot of the book move, or -1.
 int find_book_move(int m) {
@@ -78,11 +89,77 @@ void save_best_line() {
   save_root_line(best_line);
 }
 
+// A helper's finished iteration as the main thread's best line: its move
+// to the front of the root moves, its line and score. Returns false when
+// its move is not among the root moves (it always is: the helpers search
+// copies of them).
+bool take_line(const ThreadLine& t) {
+  const int m = move_start[1];
+  int slot = -1;
+  for (int i = 0; i < m; i++)
+    if (move_list[i].from == t.from && move_list[i].to == t.to && move_list[i].promotion == t.promotion &&
+        move_list[i].score != SCORE_PICKED)
+      slot = i;
+  if (slot < 0) return false;
+  promote_to_front(slot);
+  best_line_depth = t.depth;
+  best_line_score = t.score;
+  for (int k = 0; k <= MAX_PLY; k++) {
+    best_line[k] = t.line[k];
+    if (t.line[k].from == 0) break;
+  }
+  return true;
+}
+
 // Best lines from iteration 6 on, unless the interface wants every one.
 inline bool thinking_shown(int n) { return !bench_mode && (n > 5 || think_hooks.short_iterations); }
 
 inline void report_best_line(int n, int score) {
   if (think_hooks.best_line) think_hooks.best_line(n, score);
+}
+
+// The strong style: milliseconds after the search's start at which the poll
+// stops it. A fixed move time is spent almost whole; a clock budget is
+// scaled by how settled the search is, and an iteration may run on to
+// twice the scaled aim, never past the hard limit.
+int64_t strong_stop_ms() {
+  const SearchLimits& limits = search_limits;
+  if (limits.hard_ms <= 0 || limits.time_limit_ms >= NO_TIME_LIMIT) return exact_stop_ms(limits.time_limit_ms);
+  const int64_t aim = static_cast<int64_t>(limits.time_limit_ms) * time_scale / 1000;
+  return 2 * aim < limits.hard_ms ? 2 * aim : limits.hard_ms;
+}
+
+// The strong style's scale from the best-move changes of iterations n and
+// n - 1 and the scores of the last two finished iterations.
+void update_time_scale(int n) {
+  const int changes = best_move_changes[n] + (n >= 2 ? best_move_changes[n - 1] / 2 : 0);
+  const int fall = finished_iterations >= 2 ? previous_score - latest_score : 0;
+  time_scale = strong_time_scale(changes, stable_iterations, fall);
+}
+
+// Iteration n has ended with the root score alpha: its record for the
+// strong style's time use.
+void record_iteration(int n, int alpha) {
+  const ShortMove best{move_list[0].from, move_list[0].to, 0, 0, 0};
+  if (n >= 2 && best.from == last_best_move.from && best.to == last_best_move.to)
+    stable_iterations++;
+  else
+    stable_iterations = 0;
+  last_best_move = best;
+  previous_score = latest_score;
+  latest_score = alpha;
+  finished_iterations++;
+}
+
+// The strong style, before iteration n: true when the search should stop.
+// An iteration costs about as much as all before it, so one started past
+// six tenths of the aim would end well beyond it.
+bool strong_time_out(int n, int64_t elapsed) {
+  const SearchLimits& limits = search_limits;
+  if (limits.ponder || limits.analyse || limits.hard_ms <= 0 || limits.time_limit_ms >= NO_TIME_LIMIT || n < 2)
+    return false;
+  update_time_scale(n - 1);
+  return elapsed * 10 >= static_cast<int64_t>(limits.time_limit_ms) * time_scale / 1000 * 6;
 }
 
 // Iterative deepening over the m root moves, legal of them legal. Returns
@@ -100,22 +177,28 @@ int iterate(int m, int legal, int depth_limit) {
       beta = A < INFINITE_SCORE ? A : INFINITE_SCORE;
     }
     if (stop_search) return alpha;
+    note_main_iteration(n);
 
     const int64_t elapsed = now_ms() - search_start_ms;
-    bool time_rule = true;
-    if (n > 8 && best_move_changes[n - 1] > 1 && !search_limits.ponder) {
-      // The best move keeps changing: the poll may lend a second budget.
-      unstable_best_move = 1;
-      if (elapsed > search_limits.time_limit_ms) return alpha;
-      time_rule = false;
+    const bool strong = play_style == Style::strong;
+    if (strong) {
+      if (strong_time_out(n, elapsed)) return alpha;
+    } else {
+      bool time_rule = true;
+      if (n > 8 && best_move_changes[n - 1] > 1 && !search_limits.ponder) {
+        // The best move keeps changing: the poll may lend a second budget.
+        unstable_best_move = 1;
+        if (elapsed > search_limits.time_limit_ms) return alpha;
+        time_rule = false;
+      }
+      if (time_rule && iteration_cannot_finish(elapsed, search_limits.time_limit_ms, search_limits.ponder))
+        return alpha;
     }
-    if (time_rule && iteration_cannot_finish(elapsed, search_limits.time_limit_ms, search_limits.ponder))
-      return alpha;
     if (legal == 1 && n > 4) return alpha;
     // Easy recapture: the opponent took a rook or queen and the stable best
-    // move takes back the same.
-    if (!search_limits.analyse && !search_limits.ponder && stable && n > 10 && move_list[0].captured >= ROOK &&
-        game_ply >= 1 && undo_stack[game_ply - 1].captured == move_list[0].captured &&
+    // move takes back the same (a fixed move time is spent whole).
+    if (!search_limits.analyse && !search_limits.ponder && stable && n > 10 && (!strong || search_limits.hard_ms > 0) &&
+        move_list[0].captured >= ROOK && game_ply >= 1 && undo_stack[game_ply - 1].captured == move_list[0].captured &&
         elapsed >= search_limits.time_limit_ms / 8)
       return alpha;
 
@@ -158,6 +241,7 @@ int iterate(int m, int legal, int depth_limit) {
         }
         update_pv(0);
         save_best_line();
+        best_line_score = alpha;
         if (thinking_shown(n)) report_best_line(n, alpha);
         if (alpha > MATE_BOUND) return alpha;
         continue;
@@ -172,10 +256,16 @@ int iterate(int m, int legal, int depth_limit) {
         beta = w + 1;
         update_pv(i);
         save_best_line();
+        best_line_score = w;
         if (thinking_shown(n)) report_best_line(n, w);
         promote_to_front(i);
         best_move_changes[n]++;
         if (n >= 4) stable = false;
+        // A new best move: the strong style's poll gives it more time at once.
+        if (play_style == Style::strong) {
+          stable_iterations = 0;
+          update_time_scale(n);
+        }
         alpha = w;
       } else {
         alpha = v;
@@ -184,10 +274,32 @@ int iterate(int m, int legal, int depth_limit) {
     }
 
     if (think_hooks.iteration_finished && !stop_search) think_hooks.iteration_finished(n, alpha);
+    record_iteration(n, alpha);
     current_iteration++;
     if (current_iteration > depth_limit) return alpha;
     unstable_best_move = 0;
     best_move_changes[current_iteration] = 0;
+    if (helpers_finished_depth() > n) {
+      // A helper finished a deeper iteration, searched on the same root
+      // moves with the same table: the threads' vote may hand it to the
+      // main thread, which goes on from there.
+      const int from = move_list[0].from, to = move_list[0].to;
+      if (voted_helper_line(n, alpha, move_list[0], n + 1, &adopted) && take_line(adopted)) {
+        const int depth = adopted.depth;
+        alpha = adopted.score;
+        if (move_list[0].from != from || move_list[0].to != to) {
+          best_move_changes[depth] = best_move_changes[n] + 1;
+          stable = false;
+        }
+        load_root_line(best_line);
+        if (thinking_shown(depth)) report_best_line(depth, alpha);
+        if (think_hooks.iteration_finished) think_hooks.iteration_finished(depth, alpha);
+        record_iteration(depth, alpha);
+        current_iteration = depth + 1;
+        if (current_iteration > depth_limit) return alpha;
+        best_move_changes[current_iteration] = 0;
+      }
+    }
   }
 }
 
@@ -201,10 +313,17 @@ ThinkResult think_once() {
   ply = 0;
   SearchLimits& limits = search_limits;
   if (search_time_cap_ms > 0 && limits.time_limit_ms > search_time_cap_ms) limits.time_limit_ms = search_time_cap_ms;
+  if (search_time_cap_ms > 0 && limits.hard_ms > search_time_cap_ms) limits.hard_ms = search_time_cap_ms;
   deadline_ms = search_start_ms + limits.time_limit_ms;
+  time_scale = 1000;
+  stable_iterations = 0;
+  finished_iterations = 0;
+  last_best_move = ShortMove{0, 0, 0, 0, 0};
   clear_move_memories();
   best_line[0].from = 0;
   best_line_depth = 0;
+  best_line_score = 0;
+  for (int& changes : best_move_changes) changes = 0;
 
   if (game_ply >= GAME_RECORD_LIMIT) {
     // The rest of the record is the search's working room.
@@ -272,6 +391,14 @@ ThinkResult think_once() {
     start_helpers(m, depth_limit);
     alpha = iterate(m, legal, depth_limit);
     stop_helpers();
+    // The threads' last finished iterations vote on the move played.
+    if (voted_helper_line(best_line_depth, best_line_score, move_list[0], 1, &adopted) && take_line(adopted)) {
+      alpha = adopted.score;
+      load_root_line(best_line);
+      // The search has stopped, but this line is news to the interface.
+      stop_search = 0;
+      if (thinking_shown(best_line_depth)) report_best_line(best_line_depth, alpha);
+    }
   }
   load_root_line(best_line);
 
@@ -302,11 +429,14 @@ int poll_interrupt() {
   if (thread_index != 0) return helper_poll();
   if (bench_mode) return 0;
   publish_main_nodes();
+  if (helpers_reached_limit()) return 1;
   const int64_t now = now_ms();
   if (think_hooks.poll && think_hooks.poll(now < deadline_ms)) return 1;
   const SearchLimits& limits = search_limits;
   if (limits.nodes && total_nodes() >= limits.nodes) return 1;
   if (limits.hard_deadline && now_ms() >= deadline_ms) return 1;
+  // The strong style's own limits; a ponder search keeps the common rule.
+  if (play_style == Style::strong && !limits.ponder) return now - search_start_ms >= strong_stop_ms() ? 1 : 0;
   // Read again: the input may have moved the deadline (a ponder hit).
   if (now < deadline_ms) return 0;
   return deadline_stop(now, deadline_ms, limits.time_limit_ms, limits.ponder, limits.moves_to_go,

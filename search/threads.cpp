@@ -45,8 +45,11 @@ struct Helper {
   int index = 0;
   std::thread thread;
   alignas(64) std::atomic<uint64_t> nodes{0};  // published node count of this think
+  std::atomic<int> iteration{0};               // iteration it searches; 0 between searches
   bool clear_cache = false;                    // under the lock: zero the cache before the next search
   uint64_t seen = 0;                           // under the lock: the last search it took part in
+  std::mutex line_lock;                        // guards line
+  ThreadLine line{};                           // its last finished iteration of this think
 };
 
 std::vector<std::unique_ptr<Helper>> helpers;  // helper k - 1 is thread k
@@ -59,12 +62,17 @@ int running = 0;                               // helpers inside a search
 bool ending = false;                           // the helpers must leave
 std::atomic<int> stop_flag{0};                 // the main thread stopped this search
 std::atomic<uint64_t> main_nodes{0};           // the main thread's node count as of its last poll
+std::atomic<int> main_iteration{0};            // iteration the main thread searches
+std::atomic<int> finished_depth{0};            // deepest iteration a helper finished in this think
+bool helpers_started = false;                  // main thread only: the helpers search this think
 // No helper outlives the program, however it ends.
 struct EndAtExit {
   ~EndAtExit() { end_threads(); }
 } end_at_exit;
 __thread std::atomic<uint64_t>* own_nodes = nullptr;  // in a helper: where it publishes its count
 __thread uint64_t own_node_limit = 0;                 // in a helper: the node limit of its search, 0 for none
+__thread int own_iteration = 0;                       // in a helper: the iteration it searches
+__thread bool overtaken = false;                      // in a helper: another thread finished that iteration first
 
 // One copy between the root copy and this thread's globals: Save writes
 // the globals into the copy (the main thread), otherwise the copy into the
@@ -106,12 +114,47 @@ void take_root() {
   move_top = root_copy.moves;
 }
 
+// The iteration a helper searches after iteration last: the next one,
+// unless half the threads or more already search that deep, then deeper,
+// so that the threads spread over the depths and each finds in the table
+// what the shallower ones stored.
+int next_iteration(const Helper* self, int last) {
+  for (int n = last + 1;; n++) {
+    int deep = main_iteration.load(std::memory_order_relaxed) >= n ? 1 : 0;
+    for (const auto& h : helpers)
+      if (h.get() != self && h->iteration.load(std::memory_order_relaxed) >= n) deep++;
+    if (2 * deep < thread_count) return n;
+  }
+}
+
+// A finished iteration n of this helper with root score alpha: its move and
+// line where the main thread reads them.
+void publish_line(Helper* self, int n, int alpha) {
+  {
+    std::lock_guard<std::mutex> guard(self->line_lock);
+    ThreadLine& t = self->line;
+    t.depth = n;
+    t.score = alpha;
+    t.from = move_list[0].from;
+    t.to = move_list[0].to;
+    t.promotion = move_list[0].promotion;
+    for (int k = 0; k <= MAX_PLY; k++) {
+      t.line[k] = pv_table[0][k];
+      if (pv_table[0][k].from == 0) break;
+    }
+  }
+  int deepest = finished_depth.load(std::memory_order_relaxed);
+  while (n > deepest && !finished_depth.compare_exchange_weak(deepest, n)) {
+  }
+}
+
 // A helper's iterative deepening: full-window principal-variation root
-// loops, the best move of each iteration first in the next. Odd helpers
-// start an iteration ahead, so that the threads spread over two depths.
-void helper_search(int m, int depth_limit) {
-  for (int n = 1 + (thread_index & 1); n <= depth_limit; n++) {
+// loops, the best move of each iteration first in the next.
+void helper_search(Helper* self, int m, int depth_limit) {
+  for (int n = next_iteration(self, 0); n <= depth_limit; n = next_iteration(self, n)) {
     if (stop_flag.load(std::memory_order_relaxed)) return;
+    self->iteration.store(n, std::memory_order_relaxed);
+    own_iteration = n;
     const int d = ONE_PLY * (n - 1);
     int alpha = -INFINITE_SCORE;
     const int beta = INFINITE_SCORE;
@@ -128,13 +171,23 @@ void helper_search(int m, int depth_limit) {
         if (v > alpha && !stop_search) v = -reply_search(-beta, -alpha, d);
       }
       unmake_move();
-      if (stop_search) return;
+      if (stop_search) break;
       first = false;
       if (v > alpha) {
         alpha = v;
+        update_pv(i);
         promote_to_front(i);
       }
     }
+    if (!stop_search) {
+      publish_line(self, n, alpha);
+      continue;
+    }
+    // Another thread finished this iteration: what this one stored stays in
+    // the table, and it goes on deeper.
+    if (!overtaken) return;
+    overtaken = false;
+    stop_search = 0;
   }
 }
 
@@ -158,10 +211,12 @@ void helper_main(Helper* self) {
       own_node_limit = root_copy.node_limit;
     }
     stop_search = 0;
+    overtaken = false;
     clear_statistics();
     clear_move_memories();
     hash_move = ShortMove{0, 0, 0, 0, 0};
-    helper_search(m, depth_limit);
+    helper_search(self, m, depth_limit);
+    self->iteration.store(0, std::memory_order_relaxed);
     self->nodes.store(nodes, std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(lock);
     running--;
@@ -211,8 +266,15 @@ void start_helpers(int m, int depth_limit) {
   sync_root<true>(r);
   r.depth_limit = depth_limit;
   r.node_limit = search_limits.nodes;
-  for (auto& h : helpers) h->nodes.store(0, std::memory_order_relaxed);
+  for (auto& h : helpers) {
+    h->nodes.store(0, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> line_guard(h->line_lock);
+    h->line.depth = 0;
+  }
   main_nodes.store(0, std::memory_order_relaxed);
+  main_iteration.store(1, std::memory_order_relaxed);
+  finished_depth.store(0, std::memory_order_relaxed);
+  helpers_started = true;
   stop_flag.store(0);
   running = static_cast<int>(helpers.size());
   generation++;
@@ -222,6 +284,7 @@ void start_helpers(int m, int depth_limit) {
 void stop_helpers() { stop_flag.store(1); }
 
 void wait_helpers() {
+  helpers_started = false;
   if (helpers.empty()) return;
   std::unique_lock<std::mutex> guard(lock);
   idle.wait(guard, [] { return running == 0; });
@@ -232,6 +295,11 @@ void publish_main_nodes() { main_nodes.store(nodes, std::memory_order_relaxed); 
 int helper_poll() {
   own_nodes->store(nodes, std::memory_order_relaxed);
   if (stop_flag.load(std::memory_order_relaxed)) return 1;
+  const int main_finished = main_iteration.load(std::memory_order_relaxed) - 1;
+  if (own_iteration <= main_finished || own_iteration <= finished_depth.load(std::memory_order_relaxed)) {
+    overtaken = true;
+    return 1;
+  }
   // A node limit is kept by every thread: the main thread alone would let
   // the helpers run on while it waits for a core.
   if (own_node_limit == 0) return 0;
@@ -244,6 +312,82 @@ uint64_t total_nodes() {
   uint64_t sum = nodes;
   for (auto& h : helpers) sum += h->nodes.load(std::memory_order_relaxed);
   return sum;
+}
+
+int vote_line(const LineVote* lines, int count) {
+  // Only the deepest lines and those one iteration short of them vote: an
+  // older line knows less, and a helper that left its iterations for
+  // deeper ones may hold one from long ago.
+  int deepest = 0;
+  for (int i = 0; i < count; i++)
+    if (lines[i].depth > deepest) deepest = lines[i].depth;
+  auto voting = [&](int i) { return lines[i].depth >= deepest - 1; };
+  int best = 0;
+  while (best < count - 1 && !voting(best)) best++;
+  // A mate is proven, not guessed: the quickest one found is played.
+  for (int i = 0; i < count; i++)
+    if (lines[i].score > MATE_BOUND && lines[i].score > lines[best].score) best = i;
+  if (lines[best].score > MATE_BOUND) return best;
+  int lowest = lines[best].score;
+  for (int i = 0; i < count; i++)
+    if (voting(i) && lines[i].score < lowest) lowest = lines[i].score;
+  auto same_move = [&](int a, int b) {
+    return lines[a].from == lines[b].from && lines[a].to == lines[b].to && lines[a].promotion == lines[b].promotion;
+  };
+  auto votes = [&](int a) {
+    int64_t sum = 0;
+    for (int i = 0; i < count; i++)
+      if (voting(i) && same_move(a, i)) sum += static_cast<int64_t>(lines[i].score - lowest + 20) * lines[i].depth;
+    return sum;
+  };
+  int64_t best_votes = votes(best);
+  for (int i = 0; i < count; i++) {
+    if (!voting(i) || i == best) continue;
+    if (same_move(i, best)) {
+      if (lines[i].depth > lines[best].depth) best = i;
+      continue;
+    }
+    const int64_t v = votes(i);
+    if (v > best_votes) {
+      best = i;
+      best_votes = v;
+    }
+  }
+  // The deepest line of the winning move.
+  for (int i = 0; i < count; i++)
+    if (same_move(i, best) && lines[i].depth > lines[best].depth) best = i;
+  return best;
+}
+
+void note_main_iteration(int n) {
+  if (helpers_started) main_iteration.store(n, std::memory_order_relaxed);
+}
+
+int helpers_finished_depth() { return helpers_started ? finished_depth.load(std::memory_order_relaxed) : 0; }
+
+bool helpers_reached_limit() { return helpers_started && finished_depth.load(std::memory_order_relaxed) >= root_copy.depth_limit; }
+
+bool voted_helper_line(int depth, int score, const Move& move, int min_depth, ThreadLine* out) {
+  if (!helpers_started) return false;
+  LineVote votes[MAX_THREADS];
+  int owner[MAX_THREADS];  // [vote]: helper index + 1, 0 for the main thread
+  votes[0] = LineVote{depth, score, move.from, move.to, move.promotion};
+  owner[0] = 0;
+  int count = 1;
+  for (size_t k = 0; k < helpers.size(); k++) {
+    std::lock_guard<std::mutex> guard(helpers[k]->line_lock);
+    const ThreadLine& t = helpers[k]->line;
+    if (t.depth == 0) continue;
+    votes[count] = LineVote{t.depth, t.score, t.from, t.to, t.promotion};
+    owner[count++] = static_cast<int>(k) + 1;
+  }
+  const int chosen = vote_line(votes, count);
+  if (owner[chosen] == 0 || votes[chosen].depth < min_depth) return false;
+  Helper& h = *helpers[static_cast<size_t>(owner[chosen] - 1)];
+  std::lock_guard<std::mutex> guard(h.line_lock);
+  // A line published after the vote is as good: take the one there now.
+  *out = h.line;
+  return true;
 }
 
 void clear_helper_caches() {

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include "core/position.h"
+#include "moves/move_memories.h"
+
 namespace zq {
 
 constexpr int MAX_THREADS = 256;  // search threads, the main thread included
@@ -40,5 +43,42 @@ int helper_poll();
 uint64_t total_nodes();
 // Each helper zeroes its evaluation cache before its next search.
 void clear_helper_caches();
+
+// A finished iteration of one thread: its root move, score and line.
+struct ThreadLine {
+  int depth;                    // the iteration; 0 for none
+  int score;                    // root score
+  int from, to, promotion;      // the root move, as move_list holds it
+  ShortMove line[MAX_PLY + 1];  // the principal variation; from 0 ends it
+};
+
+// What the vote weighs of one thread's finished iteration.
+struct LineVote {
+  int depth;
+  int score;
+  int from, to, promotion;
+};
+
+// The line the threads agree on, an index into lines[0..count-1]. A mate
+// the search proved wins outright (the quickest). Otherwise every line at
+// most one iteration short of the deepest votes for its root move by its depth times its score above the lowest
+// (plus a little, so the lowest still counts): a move many deep lines hold
+// good beats one that a single line found; the deepest line of the winning
+// move is taken, the first of equals.
+int vote_line(const LineVote* lines, int count);
+
+// In the main thread, the iteration it is starting (the helpers spread over
+// the depths around it).
+void note_main_iteration(int n);
+// Deepest iteration a helper has finished in this think; 0 when none or no
+// helper searches this think.
+int helpers_finished_depth();
+// True when a helper has finished the search's last iteration: the search
+// has nothing more to find.
+bool helpers_reached_limit();
+// The vote of the main thread's line (depth, score, root move) with the
+// helpers' last finished iterations: true when a helper's line wins and is
+// at least min_depth deep; it is then copied to *out.
+bool voted_helper_line(int depth, int score, const Move& move, int min_depth, ThreadLine* out);
 
 }  // namespace zq

@@ -21,7 +21,7 @@ int payable_budget(int limit, int clock_ms) {
 TimeBudget time_budget(const ClockState& clock) {
   const int t = clock.own_ms > 0 ? clock.own_ms : 0;  // an overdrawn clock has nothing to spend
   const int level = clock.moves_per_control;
-  TimeBudget b{0, false, 0, clock.control_end};
+  TimeBudget b{0, false, 0, clock.control_end, 0};
   int limit;
   if (clock.control_end == 0) {
     // Sudden death, with or without increment.
@@ -52,6 +52,71 @@ TimeBudget time_budget(const ClockState& clock) {
   }
   b.limit_ms = payable_budget(limit, t);
   return b;
+}
+
+TimeBudget strong_time_budget(const ClockState& clock) {
+  const int t = clock.own_ms > 0 ? clock.own_ms : 0;
+  TimeBudget b{0, false, 0, clock.control_end, 0};
+  // Moves the clock must last: those to the control, or in sudden death an
+  // estimate that shrinks as the game goes on.
+  int horizon;
+  if (clock.control_end == 0) {
+    horizon = 35 - clock.game_ply / 4;
+    if (horizon < 20) horizon = 20;
+  } else {
+    b.counts_moves = true;
+    const int level = clock.moves_per_control;
+    int to_go = b.control_end - clock.game_ply / 2;
+    if (clock.engine_side == WHITE) to_go--;
+    while (to_go < 0 && level > 0) {
+      b.control_end += level;
+      to_go += level;
+    }
+    if (to_go <= 0) {
+      // At the control's last move the clock already holds the next one.
+      to_go = level > 0 ? level : 1;
+      b.control_end += level;
+    }
+    b.moves_to_go = to_go;
+    horizon = to_go < 50 ? to_go : 50;
+  }
+  // A fifth of the clock, at most a second, is never spent: the move has to
+  // reach the interface whatever the search did, on a loaded machine too.
+  const int reserve = t / 5 < 1000 ? t / 5 : 1000;
+  const int64_t spendable = t - reserve;
+  // Three quarters of the increments to come: a clock that lives on its
+  // increment alone has nothing left for the move that needs more.
+  const int64_t pool = spendable + static_cast<int64_t>(clock.increment_ms) * (horizon - 1) * 3 / 4;
+  int64_t soft = pool / horizon;
+  // One move never takes more than its share of what the clock holds: all
+  // but a tenth on the last move of a control, less with more to go.
+  const int share = b.counts_moves && b.moves_to_go < 3 ? b.moves_to_go : 3;
+  int64_t hard = spendable * 9 / (10 * share);
+  if (hard > 5 * soft) hard = 5 * soft;
+  if (soft > hard) soft = hard;
+  b.limit_ms = soft < 1 ? 1 : static_cast<int>(soft);
+  b.hard_ms = hard < b.limit_ms ? b.limit_ms : static_cast<int>(hard);
+  return b;
+}
+
+int strong_time_scale(int changes, int stable, int fall) {
+  // Each new best move asks for four tenths more, up to two and a half times.
+  int instability = 1000 + 400 * (changes > 0 ? changes : 0);
+  if (instability > 2500) instability = 2500;
+  // A falling score: half a per cent more per centipawn, up to 80 per cent.
+  if (fall < 0) fall = 0;
+  if (fall > 160) fall = 160;
+  const int falling = 1000 + 5 * fall;
+  // A best move that survives deeper and deeper searches is seldom overturned.
+  const int settled = stable >= 9 ? 550 : stable >= 6 ? 650 : stable >= 3 ? 800 : 1000;
+  return static_cast<int>(static_cast<int64_t>(instability) * falling / 1000 * settled / 1000);
+}
+
+int exact_stop_ms(int limit_ms) {
+  int margin = 20 + limit_ms / 30;
+  if (margin > 150) margin = 150;
+  const int stop = limit_ms - margin;
+  return stop > limit_ms / 2 ? stop : (limit_ms / 2 > 0 ? limit_ms / 2 : 1);
 }
 
 bool iteration_cannot_finish(int64_t elapsed_ms, int limit_ms, bool ponder_search) {

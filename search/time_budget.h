@@ -24,10 +24,28 @@ struct TimeBudget {
   bool counts_moves;  // false in sudden death: moves_to_go is left as it was
   int moves_to_go;    // moves to the next control, this one included
   int control_end;    // the control's end, moved on past the controls already reached
+  int hard_ms;        // the strong style's limit the search never passes; 0 from the classic rule
 };
 
 // The budget of the engine's next move.
 TimeBudget time_budget(const ClockState& clock);
+
+// The strong style's budget: limit_ms is the time it aims at, which the
+// search scales by how settled the best move is, hard_ms the time it never
+// passes. The increment counts as earned over the moves ahead; the clock
+// always keeps a reserve.
+TimeBudget strong_time_budget(const ClockState& clock);
+
+// The strong style's scale of its aim, in thousandths: up when the best move
+// changed (changes: new best moves over the last iterations, the older one
+// counted half) or the score fell (fall: centipawns below the iteration
+// before), down when the best move stood stable iterations in a row.
+int strong_time_scale(int changes, int stable, int fall);
+
+// Where a strong search with a fixed move time of limit_ms stops: close to
+// the end, with room (20 ms and a thirtieth, at most 150 ms) for the last
+// poll and the move to reach the interface on a loaded machine.
+int exact_stop_ms(int limit_ms);
 
 // An iteration costs more than all before it: once elapsed_ms, the time the
 // search has run, reaches 60% of its budget limit_ms, the next one cannot

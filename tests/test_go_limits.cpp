@@ -119,7 +119,7 @@ TEST(GoLimits, TheSideToMoveAndTheContextCount) {
 }
 
 TEST(GoLimits, SettingsOfTheConsoleAndCecp) {
-  const SearchLimits l = settings_limits(PlaySettings{9, 4000, 12, false, true, 1600});
+  const SearchLimits l = settings_limits(PlaySettings{9, 4000, 12, false, true, 1600, 0});
   EXPECT_EQ(l.depth, 9);
   EXPECT_EQ(l.time_limit_ms, 4000);
   EXPECT_EQ(l.moves_to_go, 12);
@@ -129,7 +129,7 @@ TEST(GoLimits, SettingsOfTheConsoleAndCecp) {
   EXPECT_EQ(l.nodes, 0u);
   EXPECT_EQ(l.lines, 1);
   EXPECT_EQ(l.strength_elo, 1600);
-  EXPECT_TRUE(settings_limits(PlaySettings{60, NONE, 20, true, false, 0}).analyse);
+  EXPECT_TRUE(settings_limits(PlaySettings{60, NONE, 20, true, false, 0, 0}).analyse);
 }
 
 }  // namespace

@@ -76,6 +76,80 @@ TEST(TimeBudget, DeadlineRule) {
   }
 }
 
+
+struct StrongRow {
+  const char* what;
+  ClockState clock;  // own, opponent, increment, moves per control, control end, game ply, engine side
+  int limit_ms;
+  int hard_ms;
+  int moves_to_go;  // -1 in sudden death
+  int control_end;
+};
+
+// The clock keeps its reserve (a fifth, at most a second); the aim shares
+// what is left and three quarters of the increments to come over the moves
+// ahead; the hard limit is five aims, at most three tenths of what may be
+// spent (all but a tenth of it on a control's last move).
+const StrongRow strong_rows[] = {
+    {"10 s + 0.1 s, first move: 35 moves ahead", {10000, 10000, 100, 0, 0, 0, WHITE}, 330, 1650, -1, 0},
+    {"sudden death late: 20 moves ahead, hard at three tenths", {2000, 2000, 100, 0, 0, 100, WHITE}, 151, 480, -1, 0},
+    {"low clock: the increment does not lift the hard limit", {300, 300, 100, 0, 0, 100, WHITE}, 72, 72, -1, 0},
+    {"40 moves in 60 s, White's first", {60000, 60000, 0, 40, 40, 0, WHITE}, 1512, 7560, 39, 40},
+    {"last move of the control: all but a tenth", {1500, 0, 0, 40, 40, 76, WHITE}, 1080, 1080, 1, 40},
+    {"two to go: at most nine twentieths", {3000, 0, 0, 40, 40, 74, WHITE}, 1080, 1080, 2, 40},
+    {"at the control: the next one", {60000, 0, 0, 40, 40, 78, WHITE}, 1475, 7375, 40, 80},
+    {"UCI movestogo 10", {100000, 0, 0, 21, 21, 20, WHITE}, 9900, 29700, 10, 21},
+    {"empty clock", {0, 0, 0, 0, 0, 0, BLACK}, 1, 1, -1, 0},
+    {"overdrawn clock with increment", {-300, 0, 1000, 0, 0, 0, BLACK}, 1, 1, -1, 0},
+};
+
+TEST(TimeBudget, StrongBudgets) {
+  for (const StrongRow& r : strong_rows) {
+    SCOPED_TRACE(r.what);
+    const TimeBudget b = strong_time_budget(r.clock);
+    EXPECT_EQ(b.limit_ms, r.limit_ms);
+    EXPECT_EQ(b.hard_ms, r.hard_ms);
+    EXPECT_LE(b.hard_ms, r.clock.own_ms > 1 ? r.clock.own_ms : 1);
+    EXPECT_EQ(b.counts_moves, r.moves_to_go >= 0);
+    if (r.moves_to_go >= 0) {
+      EXPECT_EQ(b.moves_to_go, r.moves_to_go);
+    }
+    EXPECT_EQ(b.control_end, r.control_end);
+  }
+}
+
+TEST(TimeBudget, StrongScale) {
+  struct Row {
+    const char* what;
+    int changes, stable, fall, scale;
+  } rows[] = {
+      {"nothing happened", 0, 0, 0, 1000},
+      {"one new best move", 1, 0, 0, 1400},
+      {"two", 2, 0, 0, 1800},
+      {"many: at most two and a half", 10, 0, 0, 2500},
+      {"score fell 40", 0, 0, 40, 1200},
+      {"a collapse: at most 1.8", 0, 0, 500, 1800},
+      {"a rising score changes nothing", 0, 0, -50, 1000},
+      {"stable three iterations", 0, 3, 0, 800},
+      {"stable six", 0, 6, 0, 650},
+      {"stable nine", 0, 9, 0, 550},
+      {"new best move and a falling score", 1, 0, 40, 1680},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(strong_time_scale(r.changes, r.stable, r.fall), r.scale);
+  }
+}
+
+TEST(TimeBudget, ExactMoveTimeStop) {
+  EXPECT_EQ(exact_stop_ms(1000), 947);
+  EXPECT_EQ(exact_stop_ms(100), 77);
+  EXPECT_EQ(exact_stop_ms(10000), 9850);  // the margin is at most 150 ms
+  EXPECT_EQ(exact_stop_ms(30), 15);       // at least half the time is searched
+  EXPECT_EQ(exact_stop_ms(1), 1);
+}
+
+
 // The longest a search may run, as --debug-budget announces it: where the
 // deadline rule stops every search at the latest.
 TEST(TimeBudget, LongestSearch) {

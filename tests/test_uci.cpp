@@ -68,6 +68,39 @@ TEST(Uci, MovetimeIsAnsweredWithinItsBudget) {
   EXPECT_GE(took, 250);
 }
 
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr long long MOVETIME_SLACK_MS = 150;  // a sanitizer's poll comes several times later
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+constexpr long long MOVETIME_SLACK_MS = 150;
+#else
+constexpr long long MOVETIME_SLACK_MS = 25;
+#endif
+#else
+constexpr long long MOVETIME_SLACK_MS = 25;  // the pipes, and a loaded machine's scheduling of both ends
+#endif
+
+// The strong style spends a move time whole, and ends within it even with
+// a Move Overhead to keep off it.
+TEST(Uci, StrongMovetimeIsSpentAlmostWholeAndNeverExceeded) {
+  struct Case {
+    int overhead_ms, movetime_ms, least_ms;
+  } cases[] = {{0, 1000, 850}, {200, 1000, 650}};
+  for (const Case& c : cases) {
+    Uci u;
+    u.set("Style", "strong");
+    u.set("Move Overhead", std::to_string(c.overhead_ms));
+    u.s.send("position fen r2q1rk1/1ppnbppp/p2p1nb1/3Pp3/2P1P1P1/2N2N1P/PPB1QP2/R1B2RK1 b - - 0 1");
+    u.s.send("isready");
+    ASSERT_TRUE(u.s.wait_for("readyok"));
+    const long long start = now_ms();
+    u.bestmove_after("go movetime " + std::to_string(c.movetime_ms));
+    const long long took = now_ms() - start;
+    EXPECT_LE(took, c.movetime_ms - c.overhead_ms + MOVETIME_SLACK_MS) << "overhead " << c.overhead_ms;
+    EXPECT_GE(took, c.least_ms) << "overhead " << c.overhead_ms;
+  }
+}
+
 TEST(Uci, IsreadyDuringSearchAndStopAfterInfinite) {
   Uci u;
   u.s.send("position startpos");

@@ -1,7 +1,9 @@
 #include "ui/search_limits.h"
 
 #include "core/position.h"
+#include "core/style.h"
 #include "search/time_budget.h"
+#include "ui/time_control.h"
 #include "ui/words.h"
 
 namespace zq {
@@ -74,8 +76,12 @@ SearchLimits go_limits(const GoWords& w, const GoContext& c) {
   l.nodes = static_cast<uint64_t>(w.nodes);
   l.time_limit_ms = NO_TIME_LIMIT;
   l.moves_to_go = 20;
+  const bool strong = play_style == Style::strong;
   if (w.movetime >= 0) {
     l.time_limit_ms = w.movetime < 1 ? 1 : clamp_int(w.movetime);
+    // The strong style spends the move time whole: the overhead comes off it.
+    if (strong && c.move_overhead_ms > 0)
+      l.time_limit_ms = l.time_limit_ms - c.move_overhead_ms < 1 ? 1 : l.time_limit_ms - c.move_overhead_ms;
     l.hard_deadline = true;
   } else if (own >= 0) {
     const int control =
@@ -84,10 +90,13 @@ SearchLimits go_limits(const GoWords& w, const GoContext& c) {
     long long clock = own;
     if (c.move_overhead_ms > 0)
       clock = own - c.move_overhead_ms < LEAST_CLOCK_MS ? LEAST_CLOCK_MS : own - c.move_overhead_ms;
-    const TimeBudget b = time_budget(ClockState{centiseconds_ms(clock), centiseconds_ms(opp < 0 ? own : opp),
-                                                clamp_int(inc), control, control, c.game_ply, c.side});
+    const ClockState state{centiseconds_ms(clock), centiseconds_ms(opp < 0 ? own : opp), clamp_int(inc), control,
+                           control,           c.game_ply,
+                           c.side};
+    const TimeBudget b = strong ? strong_time_budget(state) : time_budget(state);
     if (b.counts_moves) l.moves_to_go = b.moves_to_go;
     l.time_limit_ms = b.limit_ms;
+    l.hard_ms = b.hard_ms;
   }
   // No limit at all is an analysis, as "go infinite" is.
   l.analyse = w.infinite || w.ponder ||
@@ -109,12 +118,14 @@ SearchLimits settings_limits(const PlaySettings& s) {
   l.analyse = s.analysing;
   l.ponder = s.pondering;
   l.ponder_hit_ms = s.time_limit_ms;
+  l.hard_ms = s.hard_ms;
   l.strength_elo = s.strength_elo;
   return l;
 }
 
 PlaySettings current_settings() {
-  return PlaySettings{max_depth, time_limit_ms, moves_to_go, analyze_mode != 0, pondering != 0, play_strength_elo};
+  return PlaySettings{max_depth,          time_limit_ms,    moves_to_go, analyze_mode != 0, pondering != 0,
+                      play_strength_elo, protocol_hard_ms};
 }
 
 }  // namespace zq

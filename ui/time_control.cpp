@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/position.h"
+#include "core/style.h"
 #include "search/time_budget.h"
 #include "ui/words.h"
 
@@ -14,10 +15,12 @@ int level_mps = 0;
 int protocol_mps = 0;
 int protocol_increment_ms = 0;
 int opponent_time_ms = 0;
+int protocol_move_time_ms = 0;
+int protocol_hard_ms = 0;
 int debug_budget = 0;
 
 void reset_time_control() {
-  level_mps = protocol_mps = protocol_increment_ms = opponent_time_ms = 0;
+  level_mps = protocol_mps = protocol_increment_ms = opponent_time_ms = protocol_move_time_ms = protocol_hard_ms = 0;
 }
 
 namespace {
@@ -79,6 +82,7 @@ void protocol_level(const char* line) {
   // The base time, "5" or "5:30", is one field; it is not used.
   p = skip_word(p);
   protocol_increment_ms = increment_field_ms(&p);
+  protocol_move_time_ms = 0;
   level_mps = mps;
   protocol_mps = mps;
 }
@@ -96,11 +100,18 @@ void protocol_time(const char* line) {
   int n = protocol_number(&p);
   if (n > MAX_CLOCK_CS) n = MAX_CLOCK_CS;
   if (n < -MAX_CLOCK_CS) n = -MAX_CLOCK_CS;
-  const TimeBudget b = time_budget(
-      ClockState{n * 10, opponent_time_ms, protocol_increment_ms, level_mps, protocol_mps, game_ply, engine_side});
+  const ClockState clock{n * 10, opponent_time_ms, protocol_increment_ms, level_mps, protocol_mps, game_ply, engine_side};
+  if (play_style == Style::strong && protocol_move_time_ms > 0) {
+    // "st": the move time is spent whole, but never more than the clock holds.
+    time_limit_ms = n > 0 && n * 10 < protocol_move_time_ms ? n * 10 : protocol_move_time_ms;
+    protocol_hard_ms = 0;
+    return;
+  }
+  const TimeBudget b = play_style == Style::strong ? strong_time_budget(clock) : time_budget(clock);
   protocol_mps = b.control_end;
   if (b.counts_moves) moves_to_go = b.moves_to_go;
   time_limit_ms = b.limit_ms;
+  protocol_hard_ms = b.hard_ms;
 }
 
 }  // namespace zq

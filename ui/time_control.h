@@ -8,6 +8,8 @@ extern int level_mps;              // moves per control as the last "level" gave
 extern int protocol_mps;           // moves per control, raised by level_mps at each control
 extern int protocol_increment_ms;  // increment of the last "level", milliseconds
 extern int opponent_time_ms;       // opponent's clock from the last "otim", milliseconds
+extern int protocol_move_time_ms;  // move time of the last "st" in ms; 0 after a "level"
+extern int protocol_hard_ms;       // strong style: hard limit of the budget of the last "time"; 0 under "st"
 extern int debug_budget;           // 1 with --debug-budget: each move's budget is printed before its search
 
 // Zeroes the time-control memory (entry to the protocol loop).

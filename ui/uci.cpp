@@ -166,8 +166,12 @@ void go(const char* args) {
   if (debug_budget) {
     // The budget of this move: a ponder search takes it on "ponderhit", and
     // then runs as a search of the engine's own time.
-    std::printf("info string budget %d ms moves_to_go %d longest %d ms\n", limits.ponder_hit_ms, limits.moves_to_go,
-                longest_search_ms(limits.ponder_hit_ms, limits.moves_to_go, false, limits.hard_deadline));
+    if (limits.hard_ms > 0)
+      std::printf("info string budget %d ms hard %d ms moves_to_go %d\n", limits.ponder_hit_ms, limits.hard_ms,
+                  limits.moves_to_go);
+    else
+      std::printf("info string budget %d ms moves_to_go %d longest %d ms\n", limits.ponder_hit_ms, limits.moves_to_go,
+                  longest_search_ms(limits.ponder_hit_ms, limits.moves_to_go, false, limits.hard_deadline));
     std::fflush(stdout);
   }
 

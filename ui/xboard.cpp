@@ -161,6 +161,8 @@ XboardResult xboard_command(char* line) {
     if (seconds < 0) seconds = 0;
     if (seconds > NO_TIME_LIMIT / 1000) seconds = NO_TIME_LIMIT / 1000;
     time_limit_ms = seconds * 1000;
+    protocol_hard_ms = 0;
+    protocol_move_time_ms = time_limit_ms;
   } else if (!std::strcmp(word, "level")) {
     protocol_level(line);
   } else if (!std::strcmp(word, "otim")) {
