@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -162,6 +163,21 @@ int Session::wait_exit(int timeout_ms) {
   }
   if (WIFEXITED(status_)) return WEXITSTATUS(status_);
   return -2;
+}
+
+std::string run_engine_tool(const std::string& args, int* status) {
+  std::string out;
+  FILE* pipe = popen((std::string(ZQ_BINARY) + " " + args + " 2>&1").c_str(), "r");
+  if (!pipe) {
+    if (status) *status = -1;
+    return out;
+  }
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  const int s = pclose(pipe);
+  if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  return out;
 }
 
 }  // namespace zq_test

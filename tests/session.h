@@ -49,4 +49,9 @@ class Session {
   size_t mark_ = 0;
 };
 
+// Output and standard error, in one text, of the built engine run with the
+// given command-line arguments to its end; *status gets its exit status
+// (-1 when it did not exit normally).
+std::string run_engine_tool(const std::string& args, int* status = nullptr);
+
 }  // namespace zq_test

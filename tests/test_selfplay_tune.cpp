@@ -13,18 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/session.h"
+
 namespace {
 
-std::string run(const std::string& args, int* status) {
-  FILE* pipe = popen((std::string(ZQ_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  std::string out;
-  if (!pipe) return out;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, pipe)) out += buf;
-  const int s = pclose(pipe);
-  *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-  return out;
-}
+using zq_test::run_engine_tool;
+
 
 std::vector<std::string> lines_of_file(const std::string& path) {
   std::ifstream in(path);
@@ -37,7 +31,7 @@ std::vector<std::string> lines_of_file(const std::string& path) {
 TEST(SelfplayDeep, GamesGiveLabelledQuietPositionsThatTheTunerFits) {
   const std::string base = "/tmp/zq_selfplay_" + std::to_string(getpid());
   int status = -1;
-  const std::string said = run("selfplay " + base + " --games 10 --jobs 2 --nodes 2000 --seed 7", &status);
+  const std::string said = run_engine_tool("selfplay " + base + " --games 10 --jobs 2 --nodes 2000 --seed 7", &status);
   ASSERT_EQ(status, 0) << said;
   const std::vector<std::string> train = lines_of_file(base + ".train");
   const std::vector<std::string> valid = lines_of_file(base + ".valid");
@@ -56,14 +50,14 @@ TEST(SelfplayDeep, GamesGiveLabelledQuietPositionsThatTheTunerFits) {
   // The same seed and workers play the same games: a node budget does not
   // depend on the clock.
   const std::string again = base + "_again";
-  run("selfplay " + again + " --games 10 --jobs 2 --nodes 2000 --seed 7", &status);
+  run_engine_tool("selfplay " + again + " --games 10 --jobs 2 --nodes 2000 --seed 7", &status);
   EXPECT_EQ(lines_of_file(again + ".train"), train);
 
   const std::string weights = base + ".weights";
-  const std::string tuned = run("tune " + base + " --threads 2 --passes 1 --step 4 --out " + weights, &status);
+  const std::string tuned = run_engine_tool("tune " + base + " --threads 2 --passes 1 --step 4 --out " + weights, &status);
   ASSERT_EQ(status, 0) << tuned;
   EXPECT_NE(tuned.find("validation error"), std::string::npos) << tuned;
-  const std::string read_back = run("--weights " + weights + " weights", &status);
+  const std::string read_back = run_engine_tool("--weights " + weights + " weights", &status);
   EXPECT_EQ(status, 0) << read_back;
   for (const std::string& f : {base + ".train", base + ".valid", again + ".train", again + ".valid", weights})
     std::remove(f.c_str());

@@ -19,22 +19,12 @@ namespace {
 
 using zq_test::Session;
 using zq_test::Uci;
+using zq_test::run_engine_tool;
 
-// Output and exit status of the engine run with args.
-std::string run(const std::string& args, int* status = nullptr) {
-  FILE* pipe = popen((std::string(ZQ_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  std::string out;
-  if (!pipe) return out;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, pipe)) out += buf;
-  const int s = pclose(pipe);
-  if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-  return out;
-}
 
 // The node total of a bench run with args ("... bench [DEPTH]").
 unsigned long long bench_nodes(const std::string& args) {
-  const std::string out = run(args);
+  const std::string out = run_engine_tool(args);
   const size_t end = out.find_last_not_of('\n');
   const size_t start = out.rfind('\n', end);
   unsigned long long nodes = 0, nps = 0;
@@ -68,7 +58,7 @@ struct TempFile {
 // Bench runs: with the deep tests, in Release only.
 TEST(WeightsDeep, PrintedSetReadBackPlaysTheSameBench) {
   for (const std::string style : {"classic", "strong"}) {
-    const std::string printed = run("--style " + style + " weights");
+    const std::string printed = run_engine_tool("--style " + style + " weights");
     ASSERT_NE(printed.find("\nmaterial "), std::string::npos) << printed.substr(0, 200);
     TempFile file(printed);
     const unsigned long long expected = bench_nodes("--style " + style + " bench 6");
@@ -101,12 +91,12 @@ TEST(Weights, BadFilesAreRefusedWithTheirLineOnTheCommandLine) {
   for (const BadFile& b : bad_files) {
     TempFile file(b.text);
     int status = 0;
-    const std::string out = run("--weights " + file.path + " weights", &status);
+    const std::string out = run_engine_tool("--weights " + file.path + " weights", &status);
     EXPECT_EQ(status, 2) << b.text;
     EXPECT_EQ(out, "Weights file " + file.path + " refused, line " + std::to_string(b.line) + ": " + b.reason + "\n");
   }
   int status = 0;
-  EXPECT_EQ(run("--weights /no/such/file weights", &status), "Weights file /no/such/file cannot be read\n");
+  EXPECT_EQ(run_engine_tool("--weights /no/such/file weights", &status), "Weights file /no/such/file cannot be read\n");
   EXPECT_EQ(status, 2);
 }
 
