@@ -164,5 +164,18 @@ TEST_F(Pgn, ExportFormat) {
             std::string::npos) << positional;
 }
 
+// A result with a mark after it ends the game as the bare result does; it
+// is no move (the writer would write it back as the result and lose a move).
+TEST_F(Pgn, ResultWithAMarkIsTheResult) {
+  const PgnFile file = read_pgn("1. e4 e5 2. Nf3 1-0?\n\n1. d4 d5 0-1!! *\n", true);
+  ASSERT_EQ(file.games.size(), 2u);
+  EXPECT_EQ(file.games[0].moves.size(), 3u);
+  EXPECT_EQ(file.games[0].result, "1-0");
+  EXPECT_EQ(file.games[1].moves.size(), 2u);
+  const PgnFile again = read_pgn(write_pgn(file.games[0]), true);
+  ASSERT_EQ(again.games.size(), 1u);
+  EXPECT_EQ(again.games[0].moves.size(), 3u);
+}
+
 }  // namespace
 }  // namespace zq

@@ -229,6 +229,11 @@ std::string read_moves(Reader& r, std::vector<PgnMove>* moves, std::string* lead
     if (const int nag = nag_of_marks(word.substr(end))) m.nags.push_back(nag);
     m.san = word.substr(0, end);
     if (m.san.empty()) fail(line, PGN_BAD_CHARACTER, word.substr(0, 1));
+    // A result with marks after it ("1-0!") is still the result, not a move.
+    if (m.san == "1-0" || m.san == "0-1" || m.san == "1/2-1/2") {
+      if (depth > 0) continue;
+      return m.san;
+    }
     // A number is no move, whatever marks follow it.
     if (m.san.find_first_not_of("0123456789.") == std::string::npos) continue;
     moves->push_back(std::move(m));
