@@ -283,7 +283,7 @@ class Limits:
         self.draw = args.draw_cp, args.draw_moves, args.draw_after
 
 
-def play_game(args, limits, white_spec, black_spec, opening, legality_engine):
+def play_game(args, limits, white_side, black_side, opening, legality_engine):
     """One game; returns (result, reason, fault, moves) with result 1, 0.5 or
     0 from White's side and fault the text of what went wrong, if anything."""
     board = Board(opening)
@@ -291,8 +291,8 @@ def play_game(args, limits, white_spec, black_spec, opening, legality_engine):
     engines = []
     moves = []
     try:
-        for spec in (white_spec, black_spec):
-            engines.append(Engine(spec["command"], spec["options"], spec["name"]))
+        for side in (white_side, black_side):
+            engines.append(Engine(side["command"], side["options"], side["name"]))
     except EngineFault as e:
         for eng in engines:
             eng.quit()
