@@ -13,27 +13,7 @@ import random
 import subprocess
 import sys
 
-
-def start_fen(n):
-    """FEN of Chess960 start position n (0..959), castling field KQkq."""
-    rank = [None] * 8
-    rank[2 * (n % 4) + 1] = 'B'
-    n //= 4
-    rank[2 * (n % 4)] = 'B'
-    n //= 4
-    def put_free(k, letter):
-        free = [f for f in range(8) if rank[f] is None]
-        rank[free[k]] = letter
-    put_free(n % 6, 'Q')
-    n //= 6
-    pairs = [(0, 1), (0, 2), (0, 3), (0, 4), (1, 2), (1, 3), (1, 4), (2, 3), (2, 4), (3, 4)]
-    a, b = pairs[n]
-    put_free(b, 'N')
-    put_free(a, 'N')
-    for letter in 'RKR':
-        put_free(0, letter)
-    white = ''.join(rank)
-    return '%s/pppppppp/8/8/8/8/PPPPPPPP/%s w KQkq - 0 1' % (white.lower(), white)
+from chess960_match import start_fen
 
 
 class Peer:
