@@ -11,6 +11,7 @@
 
 #include "core/position.h"
 #include "search/start_up.h"
+#include "tests/sanitized_build.h"
 #include "tests/engine_fixture.h"
 #include "tests/session.h"
 #include "tests/test_xboard_session.h"
@@ -21,17 +22,8 @@ namespace {
 using zq_test::clock_ms;
 using zq_test::Session;
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr long long STOP_MS = 1000;  // the sanitizers slow the engine down several times
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-constexpr long long STOP_MS = 1000;
-#else
-constexpr long long STOP_MS = 50;
-#endif
-#else
-constexpr long long STOP_MS = 50;  // "stop" to bestmove
-#endif
+// "stop" to bestmove; the sanitizers slow the engine down several times.
+constexpr long long STOP_MS = zq_test::SANITIZED_BUILD ? 1000 : 50;
 
 // Cores this process may run on: with fewer than the engine's threads, the
 // main thread waits its turn among them.

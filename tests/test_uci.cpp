@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/sanitized_build.h"
 #include "tests/session.h"
 #include "tests/test_uci_session.h"
 
@@ -68,17 +69,9 @@ TEST(Uci, MovetimeIsAnsweredWithinItsBudget) {
   EXPECT_GE(took, 250);
 }
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr long long MOVETIME_SLACK_MS = 150;  // a sanitizer's poll comes several times later
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-constexpr long long MOVETIME_SLACK_MS = 150;
-#else
-constexpr long long MOVETIME_SLACK_MS = 25;
-#endif
-#else
-constexpr long long MOVETIME_SLACK_MS = 25;  // the pipes, and a loaded machine's scheduling of both ends
-#endif
+// The pipes and a loaded machine's scheduling of both ends; a sanitizer's
+// poll comes several times later.
+constexpr long long MOVETIME_SLACK_MS = zq_test::SANITIZED_BUILD ? 150 : 25;
 
 // The strong style spends a move time whole, and ends within it even with
 // a Move Overhead to keep off it.
