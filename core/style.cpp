@@ -5,6 +5,7 @@
 namespace zq {
 
 Style play_style = Style::classic;
+Style chosen_style = Style::classic;
 
 bool parse_style(const char* text, Style* style) {
   if (!strcasecmp(text, "classic")) {

@@ -127,6 +127,11 @@ bool strength_limited() {
   return search_limits.strength_elo > 0 && search_limits.strength_elo < STRENGTH_ELO_MAX;
 }
 
+Style style_in_force(Style chosen, int strength_elo) {
+  if (strength_elo <= 0) return chosen;
+  return strength_elo >= STRENGTH_STRONG_FROM ? Style::strong : Style::classic;
+}
+
 bool root_lines_needed() { return search_limits.lines > 1 || strength_limited(); }
 
 int apply_root_filter(int m, int legal) {

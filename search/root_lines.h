@@ -4,6 +4,7 @@
 // always play the best.
 #pragma once
 
+#include "core/style.h"
 #include "moves/move_memories.h"
 #include "search/limits.h"
 
@@ -12,6 +13,13 @@ namespace zq {
 constexpr int MAX_LINES = 64;          // most lines a search reports
 constexpr int STRENGTH_ELO_MIN = 1400;
 constexpr int STRENGTH_ELO_MAX = 2200;
+constexpr int STRENGTH_STRONG_FROM = 2000;  // lowest strength that plays the strong style
+
+// The style a search plays: the chosen one at full strength (strength_elo
+// 0); under the strength limit, the strong style from STRENGTH_STRONG_FROM
+// up, so that the top levels reach the strong engine, and the classic below,
+// where the levels were calibrated on it.
+Style style_in_force(Style chosen, int strength_elo);
 
 // True when the running search's strength is limited below the engine's
 // own: the highest setting is the engine at full strength.

@@ -113,6 +113,28 @@ TEST(CommandLine, EloTakesAStrengthFrom1400To2200) {
   EXPECT_NE(r.out.find("Nodes: 400"), std::string::npos) << r.out;
 }
 
+// The strength decides the style: the upper levels play the strong one,
+// the lower ones the classic, over what --style chose.
+TEST(CommandLine, EloChoosesTheStyleOfItsLevel) {
+  const struct {
+    const char* args;
+    const char* style;
+  } cases[] = {
+      {"weights", "classic"},
+      {"--style strong weights", "strong"},
+      {"--elo 2200 weights", "strong"},
+      {"--elo 2000 --style classic weights", "strong"},
+      {"--elo 1999 --style strong weights", "classic"},
+      {"--style strong --elo 1400 weights", "classic"},
+  };
+  for (const auto& c : cases) {
+    Output r = run(c.args);
+    EXPECT_EQ(r.status, 0) << c.args;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), std::string("# Zanquira II evaluation weights, style ") + c.style)
+        << c.args;
+  }
+}
+
 TEST(CommandLine, ThreadsAndHashComeBeforeTheRest) {
   Output r = run("--threads 3 --hash 16 bench 4");
   EXPECT_EQ(r.status, 0) << r.err;

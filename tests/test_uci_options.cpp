@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/session.h"
@@ -143,6 +144,35 @@ TEST(UciOptions, LowestStrengthPlaysLegalMovesAtOnce) {
     ASSERT_TRUE(u.s.wait_for("readyok"));
     EXPECT_EQ(u.s.since_mark().find("illegal"), std::string::npos) << moves;
   }
+}
+
+// The strength limit's upper levels play the strong style, whichever style
+// was chosen, and its lower levels the classic; with the limit off the
+// chosen style plays again. A fixed-depth search in a fresh engine tells the
+// styles apart by its nodes.
+TEST(UciOptions, StrengthLimitTopPlaysTheStrongStyle) {
+  auto nodes_at_depth_8 = [](const std::vector<std::pair<std::string, std::string>>& settings) {
+    Uci u;
+    for (const auto& setting : settings) u.set(setting.first, setting.second);
+    u.s.send("position fen r2q1rk1/1ppnbppp/p2p1nb1/3Pp3/2P1P1P1/2N2N1P/PPB1QP2/R1B2RK1 b - - 0 1");
+    const std::string out = u.search("go depth 8");
+    const size_t at = out.rfind("info depth 8 ");
+    return at == std::string::npos ? std::string() : word_after(out.substr(at, out.find('\n', at) - at), "nodes");
+  };
+  const std::string classic = nodes_at_depth_8({});
+  const std::string strong = nodes_at_depth_8({{"Style", "strong"}});
+  ASSERT_NE(classic, "");
+  ASSERT_NE(strong, classic);
+  EXPECT_EQ(nodes_at_depth_8({{"UCI_LimitStrength", "true"}, {"UCI_Elo", "2200"}}), strong)
+      << "the top of the limit, classic chosen";
+  EXPECT_EQ(nodes_at_depth_8({{"Style", "strong"}, {"UCI_Elo", "2200"}, {"UCI_LimitStrength", "true"},
+                              {"UCI_LimitStrength", "false"}, {"Style", "classic"}}),
+            classic)
+      << "the limit off, classic chosen again";
+  EXPECT_EQ(nodes_at_depth_8({{"UCI_LimitStrength", "true"}, {"UCI_Elo", "2200"}, {"UCI_LimitStrength", "false"},
+                              {"Style", "strong"}}),
+            strong)
+      << "the limit off, strong chosen";
 }
 
 TEST(UciOptions, RefusedValuesAreSaidAndTheEngineStaysReady) {

@@ -11,6 +11,7 @@
 #include "eval/weights.h"
 #include "knowledge/opening_book.h"
 #include "knowledge/tablebase.h"
+#include "search/root_lines.h"
 #include "search/start_up.h"
 #include "ui/protocol.h"
 
@@ -95,6 +96,13 @@ void restyle_weights() {
   // The file was taken over a set with the same names: it reads again.
   use_weights(play_style, weights_file_text, &line, &why);
   if (tables_ready) clear_hash_tables();
+}
+
+void settle_style(int strength_elo) {
+  const Style style = style_in_force(chosen_style, strength_elo);
+  if (style == play_style) return;
+  play_style = style;
+  restyle_weights();
 }
 
 void weights_tables_ready() { tables_ready = true; }

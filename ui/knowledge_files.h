@@ -21,6 +21,10 @@ bool set_weights_file(const char* path);
 // Puts the current style's set in force again, with the weights file over
 // it: after a change of style.
 void restyle_weights();
+// Puts in force the style a search of that strength plays (0: full
+// strength), with its set and the weights file over it, when it is not the
+// style in force already.
+void settle_style(int strength_elo);
 // From init_engine on: a new set also clears the tables scored with the old.
 void weights_tables_ready();
 

@@ -78,6 +78,8 @@ const char* const usage_text =
     "  --version          print the name and version and exit\n"
     "  --elo N            play at a strength of N Elo (%lld to %lld) in the\n"
     "                     console and under CECP, as UCI_Elo does under UCI\n"
+    "                     (from 2000 up in the strong style, below in the\n"
+    "                     classic)\n"
     "  --book FILE        play from a Polyglot opening book while the game is\n"
     "                     in it (the built-in book is used after it)\n"
     "  --gaviota PATH     Gaviota endgame tablebases from the folder PATH\n"
@@ -180,7 +182,7 @@ int main(int argc, char** argv) {
       else
         threads = n;
     } else if (style) {
-      if (!parse_style(value, &play_style)) return refuse_argument(argument, needed);
+      if (!parse_style(value, &chosen_style)) return refuse_argument(argument, needed);
     } else if (weights_option) {
       weights_file = value;
     } else if (book) {
@@ -192,6 +194,7 @@ int main(int argc, char** argv) {
     argv += 2;
   }
   set_threads(threads);
+  play_style = style_in_force(chosen_style, play_strength_elo);
   // The style's set, and the file over it; a tool stops on a refused file,
   // the console and the protocols play on with the set in force.
   bool weights_taken = true;

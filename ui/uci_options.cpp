@@ -54,17 +54,24 @@ const UciOption options[] = {
     spin_option("MultiPV", 1, 1, MAX_LINES, [](const OptionValue& v) { multipv_lines = static_cast<int>(v.number); }),
     spin_option("Move Overhead", 0, 0, MOVE_OVERHEAD_MAX_MS,
                 [](const OptionValue& v) { move_overhead_ms = static_cast<int>(v.number); }),
-    check_option("UCI_LimitStrength", false, [](const OptionValue& v) { limit_strength = v.number == 1; }),
+    check_option("UCI_LimitStrength", false,
+                 [](const OptionValue& v) {
+                   limit_strength = v.number == 1;
+                   settle_style(limit_strength ? uci_elo : 0);
+                 }),
     spin_option("UCI_Elo", STRENGTH_ELO_MIN, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX,
-                [](const OptionValue& v) { uci_elo = static_cast<int>(v.number); }),
+                [](const OptionValue& v) {
+                  uci_elo = static_cast<int>(v.number);
+                  settle_style(limit_strength ? uci_elo : 0);
+                }),
     check_option("OwnBook", true, [](const OptionValue& v) { own_book = static_cast<int>(v.number); }),
     string_option("BookFile", [](const OptionValue& v) { set_book_file(v.text); }),
     check_option("UCI_AnalyseMode", false, [](const OptionValue& v) { book_for_analysis = static_cast<int>(v.number); }),
     check_option("UCI_Chess960", false,
                  [](const OptionValue& v) { chess960_game = v.number ? CHESS960_ON : CHESS960_OFF; }),
     combo_option("Style", "classic strong", [](const OptionValue& v) {
-      parse_style(v.text, &play_style);
-      restyle_weights();
+      parse_style(v.text, &chosen_style);
+      settle_style(limit_strength ? uci_elo : 0);
     }),
     string_option("WeightsFile", [](const OptionValue& v) { set_weights_file(v.text); }),
     string_option("GaviotaTbPath", [](const OptionValue& v) { set_tablebase_paths(v.text); }, tables_built_in),
