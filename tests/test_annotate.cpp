@@ -54,6 +54,24 @@ TEST(Annotate, BlunderIsMarkedWithTheBetterLine) {
   EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0);
 }
 
+// The annotator's --style plays the style whole, its weights with its
+// search: the evaluations are those of the style given before the word.
+TEST(Annotate, StyleGivesTheStylesWeights) {
+  const std::string dir = "/tmp/zq_annotate_style_" + std::to_string(getpid());
+  ASSERT_EQ(system(("mkdir -p " + dir).c_str()), 0);
+  const std::string game = std::string(ZQ_TEST_DATA) + "/blunder.pgn --depth 5 --hash 16 --out ";
+  const std::string after = dir + "/after.pgn", before = dir + "/before.pgn", classic = dir + "/classic.pgn";
+  for (const std::string& cmd : {std::string(ZQ_BINARY) + " annotate " + game + after + " --style strong",
+                                 std::string(ZQ_BINARY) + " --style strong annotate " + game + before,
+                                 std::string(ZQ_BINARY) + " annotate " + game + classic}) {
+    const int status = system((cmd + " 2>/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+  }
+  EXPECT_EQ(slurp(after), slurp(before));
+  EXPECT_NE(slurp(after), slurp(classic));
+  EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0);
+}
+
 // The winning chances the judgements are read from: even at 0, the
 // thresholds between, clipped beyond a thousand centipawns.
 TEST(Annotate, WinningChances) {

@@ -28,6 +28,7 @@
 #include "search/threads.h"
 #include "search/tt.h"
 #include "ui/eval_graph.h"
+#include "ui/knowledge_files.h"
 #include "ui/pgn.h"
 #include "ui/refusals.h"
 #include "ui/uci_options.h"
@@ -244,7 +245,7 @@ int annotate_tool(int argc, char** argv) {
     } else if (!std::strcmp(a, "--hash") && has_value) {
       if ((o.hash_mb = whole(argv[++i], 1, HASH_MAX_MB)) < 0) break;
     } else if (!std::strcmp(a, "--style") && has_value) {
-      if (!parse_style(argv[++i], &play_style)) {
+      if (!parse_style(argv[++i], &chosen_style)) {
         o.in = nullptr;
         o.threads = -1;
         break;
@@ -267,6 +268,8 @@ int annotate_tool(int argc, char** argv) {
   }
   if (o.hash_mb > 0) tt_entries = static_cast<uint64_t>(o.hash_mb) * 1024 * 1024 / sizeof(TTEntry);
   if (o.threads > 0) set_threads(o.threads);
+  // The style's weights with its search: --style here or before the word.
+  settle_style(0);
   init_engine();
   think_hooks = ThinkHooks{};
   think_hooks.best_line = keep_line;
