@@ -9,6 +9,7 @@ __thread ShortMove pv_table[MAX_PLY + 1][MAX_PLY + 1];
 __thread ShortMove killer1[MAX_PLY];
 __thread ShortMove killer2[MAX_PLY];
 __thread ShortMove killer3[MAX_PLY];
+__thread ShortMove counter_move[13][100];
 __thread int history[3][100][100];
 __thread int history_max = 0;
 
@@ -16,6 +17,7 @@ void clear_move_memories() {
   std::memset(killer1, 0, sizeof killer1);
   std::memset(killer2, 0, sizeof killer2);
   std::memset(killer3, 0, sizeof killer3);
+  std::memset(counter_move, 0, sizeof counter_move);
   std::memset(history, 0, sizeof history);
   history_max = 0;
 }

@@ -23,9 +23,10 @@ extern __thread ShortMove killer1[MAX_PLY];  // [ply]: last move that gave a mat
 extern __thread ShortMove killer2[MAX_PLY];  // [ply]: last quiet cut-off move
 extern __thread ShortMove killer3[MAX_PLY];  // [ply]: the quiet cut-off move before it
 extern __thread int history[3][100][100];    // [side + 1][from][to]: quiet-move success, rows 0 and 2 used
+extern __thread ShortMove counter_move[13][100];  // [code + 6][to] of a move: the quiet reply that last refuted it (strong style)
 extern __thread int history_max;             // largest history value since the last clear
 
-// Clears killers, history and history_max (start of every think).
+// Clears killers, counter moves, history and history_max (start of every think).
 void clear_move_memories();
 
 }  // namespace zq

@@ -255,10 +255,11 @@ inline uint64_t from_set(uint64_t move) {
 // when Emit is SCORED.
 template <int C, int Emit>
 Move* generate(const OrderingKeys& k, Move* top) {
-  // Only the men that stand on the from-square of the hash move or a killer
-  // need the full score of a quiet move.
+  // Only the men that stand on the from-square of the hash move, a killer or
+  // the counter move need the full score of a quiet move.
   uint64_t special = 0;
-  if constexpr (Emit == SCORED) special = from_set(k.hash) | from_set(k.killer1) | from_set(k.killer2) | from_set(k.killer3);
+  if constexpr (Emit == SCORED)
+    special = from_set(k.hash) | from_set(k.killer1) | from_set(k.killer2) | from_set(k.killer3) | from_set(k.counter);
   bool ep_done = ep_square == 0;
   // White visits its men up from a1, Black down from h8.
   for (uint64_t set = men_of<C>()[0]; set != 0;) {

@@ -6,6 +6,7 @@
 
 #include "core/piece_code.h"
 #include "core/position.h"
+#include "core/style.h"
 #include "moves/move_memories.h"
 
 namespace zq {
@@ -21,6 +22,7 @@ constexpr int SCORE_EN_PASSANT = 1840000;
 constexpr int SCORE_KILLER2 = 1830000;
 constexpr int SCORE_KNIGHT_PROMOTION = 1820000;
 constexpr int SCORE_KILLER3 = 1810000;
+constexpr int SCORE_COUNTER = 1809500;  // the strong style's reply to the previous move
 constexpr int SCORE_DEFENDED_CAPTURE = 1809000;
 constexpr int SCORE_PICKED = -32000;  // a move already picked, or illegal at the root
 
@@ -37,21 +39,33 @@ inline uint64_t move_pair(const ShortMove& m) { return move_pair(m.from, m.to); 
 struct OrderingKeys {
   uint64_t hash;
   uint64_t killer1, killer2, killer3;
+  uint64_t counter;  // 0 (no move) outside the strong style
   const int (*history)[100];  // [from][to], of the side to move
 };
 
-inline OrderingKeys ordering_keys() {
-  return OrderingKeys{move_pair(hash_move), move_pair(killer1[ply]), move_pair(killer2[ply]),
-                      move_pair(killer3[ply]), history[side + 1]};
+// The counter move of the move just made: the strong style's, and none
+// after a null move or at the start of the record.
+inline uint64_t counter_key() {
+  if (play_style != Style::strong || game_ply < 1) return 0;
+  const UndoRec& r = undo_stack[game_ply - 1];
+  if (r.from == 0) return 0;
+  return move_pair(counter_move[board[r.to] + 6][r.to]);
 }
 
-// Score of a quiet move: the hash move, then the killers, then history.
+inline OrderingKeys ordering_keys() {
+  return OrderingKeys{move_pair(hash_move), move_pair(killer1[ply]), move_pair(killer2[ply]),
+                      move_pair(killer3[ply]), counter_key(), history[side + 1]};
+}
+
+// Score of a quiet move: the hash move, then the killers, the counter move,
+// then history.
 inline int quiet_score(const OrderingKeys& k, int from, int to) {
   const uint64_t move = move_pair(from, to);
   if (move == k.hash) return SCORE_HASH_MOVE;
   if (move == k.killer1) return SCORE_KILLER1;
   if (move == k.killer2) return SCORE_KILLER2;
   if (move == k.killer3) return SCORE_KILLER3;
+  if (move == k.counter) return SCORE_COUNTER;
   return k.history[from][to];
 }
 

@@ -3,6 +3,7 @@
 #include "core/piece_code.h"
 #include "core/position.h"
 #include "core/score.h"
+#include "moves/ordering.h"
 
 namespace zq {
 
@@ -35,6 +36,13 @@ void update_killers(int v, int from, int to, int captured, int promotion) {
     killer3[ply] = killer2[ply];
     killer2[ply] = ShortMove{from, to, 0, 0, 0};
   }
+}
+
+static_assert(HISTORY_FLOOR > SCORE_PICKED, "a move of the lowest history is still picked");
+
+void lower_history(int from, int to, int malus) {
+  int& h = history[side + 1][from][to];
+  h = h - malus < HISTORY_FLOOR ? HISTORY_FLOOR : h - malus;
 }
 
 void add_history(int from, int to, int bonus) {

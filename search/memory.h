@@ -16,5 +16,11 @@ inline void clear_pv_row() { pv_table[ply][0].from = 0; }
 void update_killers(int v, int from, int to, int captured, int promotion);
 // Adds bonus to the history entry of the side to move; raises history_max.
 void add_history(int from, int to, int bonus);
+// Takes malus from the history entry of the side to move, down to
+// HISTORY_FLOOR at most.
+void lower_history(int from, int to, int malus);
+// History values never fall below this: the pickers take a score at or
+// below SCORE_PICKED for a move already picked and would skip the move.
+constexpr int HISTORY_FLOOR = -30000;
 
 }  // namespace zq

@@ -5,10 +5,12 @@
 
 #include "core/piece_code.h"
 #include "core/position.h"
+#include "core/style.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
+#include "moves/ordering.h"
 #include "moves/picker.h"
 #include "moves/see.h"
 #include "search/search.h"
@@ -151,6 +153,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
   ns.eval = eval;
   static_eval[STATIC_EVAL_LEAD + ply] = eval;
   const int eval_two_back = static_eval[ply];
+  ns.improving = eval > eval_two_back;
 
   // 2. Razoring: so far below beta that only a capture sequence could help;
   // if quiescence confirms it cannot reach a lowered bound, a shallow quiet
@@ -196,6 +199,9 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
       if (eval - 99 > beta) R++;
     }
     const int v = null_move_search(alpha, beta, depth - R * ONE_PLY);
+    // The pass searched at this ply and left its own evaluation in the
+    // slot; the strong style reads the slot two plies down as this node's.
+    if (ns.strong) static_eval[STATIC_EVAL_LEAD + ply] = eval;
     if (stop_search) {
       *score = 0;
       return 1;
@@ -269,7 +275,8 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
 
   // 6. Internal iterative deepening: a deep node without a hash move gets
   // one from a shallower search, so that its first move is likely the best.
-  if (depth > 15 && ns.node_hash.from == 0 && ns.node_hash.to == 0) {
+  // The strong style has shortened such a node instead.
+  if (!ns.strong && depth > 15 && ns.node_hash.from == 0 && ns.node_hash.to == 0) {
     search(alpha, beta, depth - 6 * ONE_PLY, 0, 0);
     if (stop_search) {
       *score = 0;
@@ -365,7 +372,8 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
   return new_depth;
 }
 
-int reduced_search(int index, int depth, int new_depth, int gives_check, int moves_counted, int alpha, int* v) {
+int reduced_search(const NodeState& ns, int index, int depth, int new_depth, int gives_check, int moves_counted,
+                   int alpha, int* v) {
   const Move& m = move_list[index];
   const bool bare_king = (white_pieces == 0 && white_pawns == 0) || (black_pieces == 0 && black_pawns == 0);
   const bool pawn_ending = white_pieces == 0 && black_pieces == 0;
@@ -378,7 +386,17 @@ int reduced_search(int index, int depth, int new_depth, int gives_check, int mov
   stat_lmr++;
   const int row = depth / ONE_PLY < LMR_ROWS ? depth / ONE_PLY : LMR_ROWS - 1;
   const int column = moves_counted < LMR_COLUMNS ? moves_counted : LMR_COLUMNS - 1;
-  const int r = lmr_reduction[row][column];
+  int r = lmr_reduction[row][column];
+  if (ns.strong) {
+    // A node whose evaluation fell since two plies up is likely to fail low
+    // anyway; the PV, the killers and moves with a strong history are where
+    // the best move hides when the first one fails.
+    if (!ns.pv_node && !ns.improving) r++;
+    if (ns.pv_node && r > 1) r--;
+    if (current_move_score >= SCORE_KILLER3 || current_move_score > history_max / 2) r--;
+    if (r < 0) r = 0;
+    if (new_depth - r * ONE_PLY < ONE_PLY) r = (new_depth - ONE_PLY) / ONE_PLY;
+  }
   *v = -search(-alpha - 1, -alpha, new_depth - r * ONE_PLY, 1, 0);
   return *v <= alpha || stop_search;
 }

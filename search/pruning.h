@@ -43,6 +43,8 @@ struct NodeState {
   int futility;           // quiet late moves may be pruned by futility
   int futility_value;     // eval plus the margin
   ShortMove node_hash;    // the node's hash move, restored before generation
+  int strong;             // the strong style's steps apply
+  int improving;          // the evaluation rose since two plies up (always 1 in check)
 };
 
 // Steps before the move loop of a node not in check. Returns 1 when the node
@@ -57,7 +59,8 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
                     int* best);
 // Late-move reduction of a later legal move: 1 when it was searched reduced
 // and failed low, the move then being finished with *v.
-int reduced_search(int index, int depth, int new_depth, int gives_check, int moves_counted, int alpha, int* v);
+int reduced_search(const NodeState& ns, int index, int depth, int new_depth, int gives_check, int moves_counted,
+                   int alpha, int* v);
 
 // 1 when the pawn now on to is an advanced pawn: on its seventh rank, or on
 // its sixth with no enemy pawn in front of it or beside that square.

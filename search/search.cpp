@@ -3,6 +3,7 @@
 #include "search/search.h"
 
 #include "core/position.h"
+#include "core/style.h"
 #include "eval/eval_cache.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
@@ -22,6 +23,17 @@ namespace zq {
 namespace {
 
 constexpr int HISTORY_LIMIT = 1800000;  // history values stay below the capture and killer scores
+constexpr int QUIETS_KEPT = 64;         // quiet moves a node remembers for the malus
+
+// The strong style at a quiet cut-off by m: the quiet moves tried before it
+// lose what m gained, so that a move that keeps failing sinks below the
+// untried ones; m becomes the counter move of the move that led here.
+void refute_quiets(const Move& m, const int* from, const int* to, int n, int bonus) {
+  for (int q = 0; q < n; q++) lower_history(from[q], to[q], bonus);
+  if (game_ply < 1) return;
+  const UndoRec& r = undo_stack[game_ply - 1];
+  if (r.from != 0) counter_move[board[r.to] + 6][r.to] = ShortMove{m.from, m.to, 0, 0, 0};
+}
 
 }  // namespace
 
@@ -44,6 +56,8 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   NodeState ns{};
   ns.both_have_pieces = white_pieces > 0 && black_pieces > 0;
   ns.null_ok = 1;
+  ns.strong = play_style == Style::strong;
+  ns.improving = 1;
   clear_pv_row();
 
   // Less than a ply left: only the pending captures are resolved.
@@ -94,6 +108,12 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   if (flag == TT_EXACT && !ns.pv_node) return tt_score;
   ns.node_hash = hash_move;
 
+  // Internal iterative reduction (strong style): a node the table knows no
+  // move for was never searched to this depth, or refuted nothing when it
+  // was; a ply less finds it a move at a fraction of the cost, and where it
+  // matters the next iteration comes back with that move.
+  if (ns.strong && depth >= 4 * ONE_PLY && ns.node_hash.from == 0) depth -= ONE_PLY;
+
   if (!in_check) {
     int score;
     if (before_move_loop(ns, alpha, beta, depth, allow_null, &score)) return score;
@@ -104,6 +124,9 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   int moves_counted = 0;
   int bound = TT_UPPER;
   const int history_bonus = (depth / ONE_PLY) * (depth / ONE_PLY);
+  // The strong style's quiet moves that failed to cut here, for the malus.
+  int quiets_tried = 0;
+  int quiet_from[QUIETS_KEPT], quiet_to[QUIETS_KEPT];
 
   hash_move = ns.node_hash;
   generate_moves_in_check_known(in_check);
@@ -130,15 +153,20 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
     int v;
     if (moves_counted == 1) {
       v = -search(-beta, -alpha, new_depth, 1, gives_check);
-    } else if (!reduced_search(index, depth, new_depth, gives_check, moves_counted, alpha, &v)) {
+    } else if (!reduced_search(ns, index, depth, new_depth, gives_check, moves_counted, alpha, &v)) {
       v = -search(-alpha - 1, -alpha, new_depth, 1, gives_check);
       if (v > alpha && v < beta && !stop_search) v = -search(-beta, -alpha, new_depth, 1, gives_check);
     }
     unmake_move();
     if (stop_search) return 0;
 
-    if (v <= best) continue;
     const Move& m = move_list[index];
+    const bool quiet = m.captured == 0 && m.promotion == 0;
+    if (ns.strong && quiet && v < beta && quiets_tried < QUIETS_KEPT) {
+      quiet_from[quiets_tried] = m.from;
+      quiet_to[quiets_tried++] = m.to;
+    }
+    if (v <= best) continue;
     best_from = m.from;
     best_to = m.to;
     if (v <= alpha) {
@@ -153,6 +181,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
       continue;
     }
     update_killers(v, m.from, m.to, m.captured, m.promotion);
+    if (ns.strong && quiet) refute_quiets(m, quiet_from, quiet_to, quiets_tried, history_bonus);
     tt_store(depth, v, TT_LOWER, m.from, m.to);
     return v;
   }

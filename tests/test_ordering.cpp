@@ -8,8 +8,11 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
+#include "core/style.h"
+#include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "moves/ordering.h"
+#include "moves/picker.h"
 #include "moves/quiescence_moves.h"
 #include "search/memory.h"
 #include "search/start_up.h"
@@ -117,6 +120,60 @@ TEST_F(Ordering, ScoresOfTheMainGenerator) {
       if (std::string(coordinate_text(i)) == c.move) score = move_list[i].score;
     EXPECT_EQ(score, c.expected) << c.fen << " " << c.move;
   }
+}
+
+// The strong style's counter move: the reply that last refuted the move
+// just made ranks under the killers and over history; classic has none.
+TEST_F(Ordering, CounterMoveOfTheStrongStyle) {
+  struct Case {
+    Style style;
+    const char* killer3;
+    int expected;
+  } cases[] = {
+      {Style::strong, nullptr, SCORE_COUNTER},
+      {Style::strong, "e8d7", SCORE_KILLER3},
+      {Style::classic, nullptr, 0},
+  };
+  const Style kept = play_style;
+  for (const Case& c : cases) {
+    play_style = c.style;
+    parse_fen("4k3/8/8/8/8/8/4P3/4K3 w - -");
+    clear_memories();
+    ply = 0;
+    move_start[0] = 0;
+    generate_moves();
+    int index = -1;
+    for (int i = move_start[0]; i < move_start[1]; i++)
+      if (std::string(coordinate_text(i)) == "e2e4") index = i;
+    ASSERT_GE(index, 0);
+    make_move(index);
+    counter_move[board[sq("e4")] + 6][sq("e4")] = short_move("e8d7");
+    killer3[ply] = short_move(c.killer3);
+    generate_moves();
+    int score = -1;
+    for (int i = move_start[ply]; i < move_start[ply + 1]; i++)
+      if (std::string(coordinate_text(i)) == "e8d7") score = move_list[i].score;
+    unmake_move();
+    EXPECT_EQ(score, c.expected) << style_name(c.style);
+  }
+  play_style = kept;
+}
+
+// The malus never takes a move's history down to the score that marks a
+// move as picked: a king with every move refuted a thousand times still
+// has each of them picked, the worst last.
+TEST_F(Ordering, LowestHistoryIsStillPicked) {
+  parse_fen("4k3/8/8/8/8/8/8/4K3 w - -");
+  ply = 0;
+  for (int n = 0; n < 1000; n++) lower_history(sq("e1"), sq("d1"), 961);
+  lower_history(sq("e1"), sq("f1"), 5);
+  EXPECT_EQ(history[side + 1][sq("e1")][sq("d1")], HISTORY_FLOOR);
+  move_start[0] = 0;
+  generate_moves();
+  start_picking();
+  std::string order;
+  for (int index; (index = pick_next()) >= 0;) order += std::string(coordinate_text(index)) + " ";
+  EXPECT_EQ(order, "e1d2 e1e2 e1f2 e1f1 e1d1 ");
 }
 
 TEST_F(Ordering, ScoresOfQuiescenceCaptures) {

@@ -63,8 +63,10 @@ TEST(WeightsDeep, PrintedSetReadBackPlaysTheSameBench) {
     TempFile file(printed);
     const unsigned long long expected = bench_nodes("--style " + style + " bench 6");
     EXPECT_EQ(bench_nodes("--style " + style + " --weights " + file.path + " bench 6"), expected) << style;
-    // The strong set read over the classic style's is the strong evaluation.
-    EXPECT_EQ(bench_nodes("--weights " + file.path + " bench 6"), expected) << style;
+    // The strong set read over the classic style's is the strong set whole:
+    // every row comes back as printed (the searches differ, so the benches do).
+    const std::string read_back = run_engine_tool("--weights " + file.path + " weights");
+    EXPECT_EQ(read_back.substr(read_back.find('\n')), printed.substr(printed.find('\n'))) << style;
   }
 }
 
