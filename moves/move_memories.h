@@ -26,6 +26,14 @@ extern __thread int history[3][100][100];    // [side + 1][from][to]: quiet-move
 extern __thread ShortMove counter_move[13][100];  // [code + 6][to] of a move: the quiet reply that last refuted it (strong style)
 extern __thread int history_max;             // largest history value since the last clear
 
+// The counter-move entry of the move just made; null after a null move or
+// at the start of the record.
+inline ShortMove* counter_slot() {
+  if (game_ply < 1) return nullptr;
+  const UndoRec& r = undo_stack[game_ply - 1];
+  return r.from == 0 ? nullptr : &counter_move[board[r.to] + 6][r.to];
+}
+
 // Clears killers, counter moves, history and history_max (start of every think).
 void clear_move_memories();
 

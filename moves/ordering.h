@@ -46,10 +46,9 @@ struct OrderingKeys {
 // The counter move of the move just made: the strong style's, and none
 // after a null move or at the start of the record.
 inline uint64_t counter_key() {
-  if (play_style != Style::strong || game_ply < 1) return 0;
-  const UndoRec& r = undo_stack[game_ply - 1];
-  if (r.from == 0) return 0;
-  return move_pair(counter_move[board[r.to] + 6][r.to]);
+  if (play_style != Style::strong) return 0;
+  const ShortMove* slot = counter_slot();
+  return slot ? move_pair(*slot) : 0;
 }
 
 inline OrderingKeys ordering_keys() {

@@ -30,9 +30,7 @@ constexpr int QUIETS_KEPT = 64;         // quiet moves a node remembers for the 
 // untried ones; m becomes the counter move of the move that led here.
 void refute_quiets(const Move& m, const int* from, const int* to, int n, int bonus) {
   for (int q = 0; q < n; q++) lower_history(from[q], to[q], bonus);
-  if (game_ply < 1) return;
-  const UndoRec& r = undo_stack[game_ply - 1];
-  if (r.from != 0) counter_move[board[r.to] + 6][r.to] = ShortMove{m.from, m.to, 0, 0, 0};
+  if (ShortMove* slot = counter_slot()) *slot = ShortMove{m.from, m.to, 0, 0, 0};
 }
 
 }  // namespace
