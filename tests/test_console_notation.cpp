@@ -114,7 +114,7 @@ TEST_F(ConsoleNotation, SavedSetUpGameCarriesItsFenAndResult) {
   reply("guarda " + file);
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("[Result \"1-0\"]\n[SetUp \"1\"]\n[FEN \"6k1/5ppp/8/8/8/8/8/R5K1 w - - 2 1\"]\n\n1. Ra8# 1-0\n"),
+  EXPECT_NE(text.find("[Result \"1-0\"]\n[SetUp \"1\"]\n[FEN \"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\"]\n\n1. Ra8# 1-0\n"),
             std::string::npos) << text;
 }
 

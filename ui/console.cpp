@@ -13,6 +13,7 @@
 #include "search/start_up.h"
 #include "search/think.h"
 #include "ui/board_display.h"
+#include "ui/console_game.h"
 #include "ui/console_notation.h"
 #include "ui/input.h"
 #include "ui/move_text.h"
@@ -29,7 +30,9 @@ namespace zq {
 
 namespace {
 
-constexpr size_t CONSOLE_LINE = 80;  // console command buffer
+// Console command buffer: room for GUARDA or CARGA with a path as long as
+// Linux takes one (4096 characters), a game number and blanks.
+constexpr size_t CONSOLE_LINE = 4096 + 64;
 constexpr size_t LEVEL_LINE = 256;   // "N" dialogue buffer
 constexpr long MAX_LEVEL_DEPTH = 60; // "Ply:" beyond the default depth limit counts as it
 #ifdef ZQ_FUZZING
@@ -110,6 +113,7 @@ bool new_chess960_game(const char* args) {
   // A game like any other: the board after each move, the counters new.
   test_mode = 0;
   fifty_clock = 0;
+  note_set_up(fen);
   std::printf(" Chess960: %lld\n", n);
   print_board();
   return true;
@@ -146,9 +150,11 @@ ConsoleResult console_command(char* line, LineReader reader) {
     ponder_enabled = 1;
   } else if (!std::strcmp(line, "TEST")) {
     run_test_positions();
+    note_set_up(nullptr);
   } else if (!std::strcmp(line, "NEW")) {
     chess960_game = CHESS960_OFF;
     new_game();
+    note_set_up(nullptr);
   } else if (!std::strncmp(line, "NUEVA960", 8) && (line[8] == 0 || is_blank(line[8]))) {
     if (!new_chess960_game(line + 8)) std::printf(" Chess960: un numero de 0 a 959\n");
   } else if (!std::strcmp(line, "D")) {
@@ -182,9 +188,12 @@ ConsoleResult console_command(char* line, LineReader reader) {
       print_board();
       console_think();
     }
-  } else if (!force_mode) {
-    print_board();
-    console_think();
+  } else {
+    note_move(false);
+    if (!force_mode) {
+      print_board();
+      console_think();
+    }
   }
   return CONSOLE_CONTINUE;
 }
@@ -193,6 +202,7 @@ void console_think() {
   const ThinkResult result = think(settings_limits(current_settings()));
   if (result.outcome != THINK_MOVE || bench_mode) return;
   play_on_record(result.slot);
+  note_move(true);
   if (!test_mode) print_board();
 }
 

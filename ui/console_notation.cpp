@@ -14,6 +14,7 @@
 #include "moves/san.h"
 #include "search/start_up.h"
 #include "ui/board_display.h"
+#include "ui/console_game.h"
 #include "ui/move_text.h"
 #include "ui/pgn.h"
 #include "ui/refusals.h"
@@ -50,6 +51,7 @@ void set_up_fen(const char* text) {
     return;
   }
   max_depth = depth;
+  note_set_up(text);
   print_board();
 }
 
@@ -88,7 +90,7 @@ bool read_text(const std::string& name, std::string* text) {
 
 void save_game(const char* name) {
   const GameRecord record = read_game_record(SAN_ENGLISH);
-  if (!write_text(name, write_pgn(record_as_pgn(record, "?", "?")))) {
+  if (!write_text(name, write_pgn(console_game_as_pgn(record)))) {
     std::printf("\nNo se puede escribir %s\n", name);
     return;
   }
@@ -110,12 +112,15 @@ void load_game(const std::string& name, long long number) {
   for (const PgnGame& g : file.games) {
     if (g.number != number) continue;
     const GameRecord kept = read_game_record(SAN_ENGLISH);
+    // The file's variant is the game's: its castlings are read by its rules.
+    chess960_game = pgn_is_chess960(g) ? CHESS960_ON : CHESS960_OFF;
     PgnError e;
     if (!play_pgn_game(g, &e)) {
       restore_game_record(kept);
       std::printf("\n%s, linea %d: %s\n", name.c_str(), e.line, pgn_error_words(e, true).c_str());
       return;
     }
+    note_loaded_game(g);
     print_board();
     return;
   }
@@ -210,6 +215,7 @@ ConsoleSanOutcome console_san_move(const char* line) {
     return CONSOLE_SAN_REFUSED;
   }
   play_on_record(r.index);
+  note_move(false);
   return CONSOLE_SAN_MADE;
 }
 

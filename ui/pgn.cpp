@@ -455,6 +455,13 @@ std::string pgn_start_fen(const PgnGame& game) {
   return fen.empty() ? START_FEN : fen;
 }
 
+bool pgn_is_chess960(const PgnGame& game) {
+  std::string v;
+  for (const char c : game.tag("Variant"))
+    if (c != ' ') v += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return v == "chess960" || v == "fischerandom";
+}
+
 bool play_pgn_game(const PgnGame& game, PgnError* error) {
   error->game = game.number;
   const int depth = max_depth;

@@ -70,6 +70,10 @@ std::string write_pgn(const PgnGame& game);
 // The FEN a game starts from: its FEN tag, or the initial position.
 std::string pgn_start_fen(const PgnGame& game);
 
+// True when the game's Variant tag names Chess960 ("Chess960", "Chess 960"
+// or "Fischerandom", in any case).
+bool pgn_is_chess960(const PgnGame& game);
+
 // Sets up the game's start position (its FEN tag or the initial position;
 // the tables are cleared, the level kept, and a FEN counts as a set-up that
 // keeps the book away) and plays its main line on the record. Returns

@@ -41,6 +41,7 @@ GameRecord read_game_record(SanLetters letters) {
   record.moves_to_go = moves_to_go;
   record.ponder_enabled = ponder_enabled;
   record.force_mode = force_mode;
+  record.chess960_game = chess960_game;
   const int n = game_ply;
   record.moves.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; i++) {
@@ -65,6 +66,7 @@ GameRecord read_game_record(SanLetters letters) {
 }
 
 void restore_game_record(const GameRecord& record) {
+  chess960_game = record.chess960_game;
   parse_fen(record.start_fen.c_str());
   time_limit_ms = record.time_limit_ms;
   max_depth = record.max_depth;
@@ -94,10 +96,13 @@ PgnGame record_as_pgn(const GameRecord& record, const std::string& white, const 
   g.set_tag("Black", black);
   g.result = result_on_board();
   g.set_tag("Result", g.result);
-  if (!record.from_initial_position) {
+  // A Chess960 game's start is its own even where it is the initial
+  // position, and its castling rights read only by the variant's rules.
+  if (!record.from_initial_position || chess960) {
     g.set_tag("SetUp", "1");
     g.set_tag("FEN", record.start_fen);
   }
+  if (chess960) g.set_tag("Variant", "Chess960");
   for (const std::string& s : record.san) {
     PgnMove m;
     m.san = s;
