@@ -14,6 +14,7 @@
 #include "moves/movegen.h"
 #include "moves/ordering.h"
 #include "search/clock.h"
+#include "search/line_completion.h"
 #include "search/memory.h"
 #include "search/root.h"
 #include "search/root_lines.h"
@@ -406,8 +407,11 @@ ThinkResult think_once() {
   result.score = alpha;
   result.depth = best_line_depth;
   const Move& best = move_list[0];
-  if (pv_table[0][0].from == best.from && pv_table[0][0].to == best.to && pv_table[0][1].from != 0)
-    result.ponder = pv_table[0][1];
+  // The reply the line expects: the table's where the search's own line
+  // ends after the move.
+  ShortMove line[COMPLETED_LINE_MOVES + 1];
+  if (complete_line(pv_table[0], line) >= 2 && line[0].from == best.from && line[0].to == best.to)
+    result.ponder = line[1];
   if (alpha > MATE_SCORE - MATE_ANNOUNCE_PLIES) {
     result.announcement = MATE_SCORE - alpha <= 2 ? ANNOUNCE_CHECKMATE : ANNOUNCE_MATE_IN;
     result.mate_moves = moves_before_mate(alpha);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -281,9 +282,12 @@ TEST(Chess960Uci, CastlingAsKingTakesRook) {
   // Start position 96 (BBQNRNKR) after 1. Ng3 Ng6: the short castlings are
   // free (king g1, rook h1, f1 empty).
   u.s.send("position fen bbqnrnkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNRNKR w KQkq - 0 1 moves f1g3 f8g6");
-  EXPECT_EQ(u.bestmove_after("go depth 2 searchmoves g1h1"), "bestmove g1h1");
+  // The reply the engine expects may follow as "ponder".
+  const std::regex castles_short("bestmove g1h1( ponder [a-h][1-8][a-h][1-8])?");
+  EXPECT_TRUE(std::regex_match(u.bestmove_after("go depth 2 searchmoves g1h1"), castles_short));
   u.s.send("position fen bbqnrnkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNRNKR w HEhe - 0 1 moves f1g3 f8g6 g1h1");
-  EXPECT_EQ(u.bestmove_after("go depth 2 searchmoves g8h8"), "bestmove g8h8");
+  const std::regex black_castles_short("bestmove g8h8( ponder [a-h][1-8][a-h][1-8])?");
+  EXPECT_TRUE(std::regex_match(u.bestmove_after("go depth 2 searchmoves g8h8"), black_castles_short));
   // The classical start under the option castles as e1h1.
   u.s.send("position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6");
   const std::string out = u.search("go depth 3 searchmoves e1h1");

@@ -9,6 +9,7 @@
 #include "moves/movegen.h"
 #include "moves/san.h"
 #include "search/clock.h"
+#include "search/line_completion.h"
 #include "search/memory.h"
 #include "search/think.h"
 #include "search/threads.h"
@@ -30,17 +31,18 @@ inline char letter(const char* letters, int kind) { return kind >= 0 && kind <= 
 
 constexpr int XBOARD_MATE = 100000;  // CECP's mate scores: 100000 + N, -100000 - N
 
-// Prints up to max_moves of row 0 of pv_table in SAN, each followed by a
-// blank, as far as the moves are legal. The search calls this between its
-// root moves: the moves are generated above the root's list, made and
-// taken back, and the root's list and position are left as they were.
-void print_san_line(int max_moves, SanLetters letters) {
+// Prints up to max_moves of line, a line from the root, in SAN, each
+// followed by a blank, as far as the moves are legal. The search calls
+// this between its root moves: the moves are generated above the root's
+// list, made and taken back, and the root's list and position are left as
+// they were.
+void print_san_line(const ShortMove* line, int max_moves, SanLetters letters) {
   const int root_ply = ply;
   ply = root_ply + 1;
   int made = 0;
-  for (int k = 0; k < max_moves && pv_table[0][k].from != 0 && ply < MAX_PLY - 1; k++) {
+  for (int k = 0; k < max_moves && line[k].from != 0 && ply < MAX_PLY - 1; k++) {
     generate_moves();
-    const int index = find_move(pv_table[0][k].from, pv_table[0][k].to, QUEEN);
+    const int index = find_move(line[k].from, line[k].to, line[k].promotion ? line[k].promotion : QUEEN);
     if (index < 0 || !is_legal_move(index)) break;
     char text[SAN_TEXT_SIZE];
     write_san(index, letters, text);
@@ -87,6 +89,9 @@ void print_thinking(int depth, int score) {
     return;
   }
   const int64_t elapsed = now_ms() - search_start_ms;
+  // Row 0 of pv_table as the search left it, carried on by the table.
+  ShortMove line[COMPLETED_LINE_MOVES + 1];
+  complete_line(pv_table[0], line);
   if (protocol != Protocol::CONSOLE) {
     int shown = score;
     if (san_thinking && is_mate_score(score))
@@ -94,13 +99,13 @@ void print_thinking(int depth, int score) {
     std::printf("%d %6d %d %d    ", depth, shown, static_cast<int>(elapsed / 10), static_cast<int>(total_nodes()));
     std::fflush(stdout);
     if (san_thinking) {
-      print_san_line(PROTOCOL_PV_MOVES, SAN_ENGLISH);
+      print_san_line(line, PROTOCOL_PV_MOVES, SAN_ENGLISH);
       std::printf("\n");
       std::fflush(stdout);
       return;
     }
-    for (int k = 0; k < PROTOCOL_PV_MOVES && pv_table[0][k].from != 0; k++) {
-      const ShortMove& m = pv_table[0][k];
+    for (int k = 0; k < PROTOCOL_PV_MOVES && line[k].from != 0; k++) {
+      const ShortMove& m = line[k];
       std::printf(m.captured ? "%c%sx%s " : "%c%s-%s ", letter(pv_letters, m.piece), square_name(m.from),
                   square_name(m.to));
     }
@@ -120,10 +125,10 @@ void print_thinking(int depth, int score) {
   std::printf("%2d)  %2d:%2d  %5.2f %7d n/s  ", depth, minutes, seconds, static_cast<double>(score * 0.01f),
               static_cast<int>(total_nodes() / static_cast<uint64_t>(whole_seconds)));
   if (san_thinking) {
-    print_san_line(CONSOLE_PV_MOVES, SAN_SPANISH);
+    print_san_line(line, CONSOLE_PV_MOVES, SAN_SPANISH);
   } else {
-    for (int k = 0; k < CONSOLE_PV_MOVES && pv_table[0][k].from != 0; k++) {
-      const ShortMove& m = pv_table[0][k];
+    for (int k = 0; k < CONSOLE_PV_MOVES && line[k].from != 0; k++) {
+      const ShortMove& m = line[k];
       std::printf(m.captured ? "%sx%s " : "%s-%s ", square_name(m.from), square_name(m.to));
     }
   }

@@ -6,6 +6,7 @@
 #include "core/position.h"
 #include "core/score.h"
 #include "search/clock.h"
+#include "search/line_completion.h"
 #include "search/memory.h"
 #include "search/threads.h"
 #include "ui/move_text.h"
@@ -20,7 +21,7 @@ constexpr size_t PV_TEXT = 8 * (MAX_PLY + 2);  // " pv" and a key text per move 
 int last_depth = 1;      // depth of the last "info" line
 int last_score = 0;      // score of the last "info" line
 bool line_shown = false;  // an "info" line has been printed for this "go"
-char last_pv[PV_TEXT];   // the " pv ..." part of the last "info" line
+char last_pv[PV_TEXT];   // the " pv ..." part of the search's own line (not completed) in the last "info" line
 
 // Text of a move key for "pv" and "ponder", a promotion with the letter of
 // its kind.
@@ -36,18 +37,18 @@ const char* key_text(const ShortMove& m) {
   return text;
 }
 
-// The " pv ..." part of an "info" line for row 0 of pv_table, or "" when
-// the row is empty.
-void pv_text(char* text, size_t size) {
+// The " pv ..." part of an "info" line for line (up to MAX_PLY + 1 moves
+// and an end mark), or "" when it is empty.
+void pv_text(const ShortMove* line, char* text, size_t size) {
   size_t n = 0;
   text[0] = 0;
-  if (!pv_table[0][0].from) return;
+  if (!line[0].from) return;
   n += std::snprintf(text + n, size - n, " pv");
-  for (int k = 0; k <= MAX_PLY && pv_table[0][k].from && n < size; k++)
-    n += std::snprintf(text + n, size - n, " %s", key_text(pv_table[0][k]));
+  for (int k = 0; k <= MAX_PLY && line[k].from && n < size; k++)
+    n += std::snprintf(text + n, size - n, " %s", key_text(line[k]));
 }
 
-// One "info" line with row 0 of pv_table as its line; multipv above 0
+// One "info" line with row 0 of pv_table, completed, as its line; multipv above 0
 // numbers it among several lines.
 void info_line(int depth, int score, int multipv = 0) {
   // The first line is the one bestmove plays: the last said of it is kept.
@@ -67,9 +68,11 @@ void info_line(int depth, int score, int multipv = 0) {
   const unsigned long long ms = elapsed > 0 ? static_cast<unsigned long long>(elapsed) : 0;
   const unsigned long long all = total_nodes();
   std::printf(" time %llu nodes %llu nps %llu", ms, all, all * 1000ULL / (ms > 0 ? ms : 1));
+  ShortMove line[COMPLETED_LINE_MOVES + 1];
+  complete_line(pv_table[0], line);
   char pv[PV_TEXT];
-  pv_text(pv, sizeof pv);
-  if (first) std::memcpy(last_pv, pv, sizeof pv);
+  pv_text(line, pv, sizeof pv);
+  if (first) pv_text(pv_table[0], last_pv, sizeof last_pv);
   std::printf("%s\n", pv);
   std::fflush(stdout);
 }
@@ -112,7 +115,7 @@ void uci_bestmove(const ThinkResult& result) {
   // A search stopped before its first line, or whose line changed since
   // (stopped in a re-search), still tells the GUI what it plays.
   char pv[PV_TEXT];
-  pv_text(pv, sizeof pv);
+  pv_text(pv_table[0], pv, sizeof pv);
   if (!line_shown || std::strcmp(pv, last_pv) != 0) info_line(last_depth, last_score);
   ply = 0;
   std::printf("bestmove %s", coordinate_text(result.slot));
