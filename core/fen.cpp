@@ -149,63 +149,142 @@ void open_chess960_rights(const char* field, int n) {
 
 }  // namespace
 
-int read_fen(const char* text) {
-  int accepted = 1;
-  const int len = static_cast<int>(std::strlen(text));
-  std::memcpy(board, empty_board, sizeof board);
+namespace {
 
-  // Placement field.
+// The fields of a FEN text, split at blanks.
+struct FenFields {
+  const char* text[7];
+  int length[7];
+  int count;
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Splits text into its fields; false for more than six.
+bool split_fields(const char* text, FenFields* f) {
+  f->count = 0;
+  for (const char* p = text; *p;) {
+    if (is_blank(*p)) {
+      p++;
+      continue;
+    }
+    if (f->count == 6) return false;
+    const char* start = p;
+    while (*p && !is_blank(*p)) p++;
+    f->text[f->count] = start;
+    f->length[f->count] = static_cast<int>(p - start);
+    f->count++;
+  }
+  return true;
+}
+
+// Eight ranks of eight squares, men and runs of empty squares.
+bool placement_well_formed(const char* s, int n) {
+  int ranks = 1, squares = 0;
+  bool last_was_digit = false;
+  for (int i = 0; i < n; i++) {
+    const char c = s[i];
+    if (c == '/') {
+      if (squares != 8) return false;
+      ranks++;
+      squares = 0;
+      last_was_digit = false;
+    } else if (c >= '1' && c <= '8') {
+      if (last_was_digit) return false;
+      squares += c - '0';
+      last_was_digit = true;
+    } else if (piece_of_letter(c)) {
+      squares++;
+      last_was_digit = false;
+    } else {
+      return false;
+    }
+    if (squares > 8) return false;
+  }
+  return ranks == 8 && squares == 8;
+}
+
+// "-", or letters that each name a right: K Q k q or a rook's file.
+bool castling_well_formed(const char* s, int n) {
+  if (n == 1 && s[0] == '-') return true;
+  if (n == 0 || n > 8) return false;
+  for (int i = 0; i < n; i++)
+    if (s[i] == '-' || !castling_letter(s[i])) return false;
+  return true;
+}
+
+// "-", or a square of the rank a pawn passes for the side that just moved.
+bool en_passant_well_formed(const char* s, int n, int to_move) {
+  if (n == 1 && s[0] == '-') return true;
+  return n == 2 && s[0] >= 'a' && s[0] <= 'h' && s[1] == (to_move == WHITE ? '6' : '3');
+}
+
+// A whole number of at most nine digits into *value.
+bool counter_well_formed(const char* s, int n, int* value) {
+  if (n < 1 || n > 9) return false;
+  int v = 0;
+  for (int i = 0; i < n; i++) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = 10 * v + (s[i] - '0');
+  }
+  *value = v;
+  return true;
+}
+
+}  // namespace
+
+int read_fen(const char* text, FenCounters* counters, bool (*acceptable)()) {
+  // The text first, the position only once the text is a FEN.
+  FenFields f;
+  if (!split_fields(text, &f) || (f.count != 4 && f.count != 6)) return 0;
+  if (!placement_well_formed(f.text[0], f.length[0])) return 0;
+  if (f.length[1] != 1 || (f.text[1][0] != 'w' && f.text[1][0] != 'b')) return 0;
+  const int to_move = f.text[1][0] == 'w' ? WHITE : BLACK;
+  if (!castling_well_formed(f.text[2], f.length[2])) return 0;
+  if (!en_passant_well_formed(f.text[3], f.length[3], to_move)) return 0;
+  FenCounters read;
+  if (f.count == 6) {
+    if (!counter_well_formed(f.text[4], f.length[4], &read.fifty)) return 0;
+    if (!counter_well_formed(f.text[5], f.length[5], &read.full_move)) return 0;
+    // Some programs number the first move 0.
+    if (read.full_move == 0) read.full_move = 1;
+  }
+
+  // A position refused below leaves the one before it.
+  PositionState before;
+  save_position(&before);
+  std::memcpy(board, empty_board, sizeof board);
   int sq = A8;
-  int pos = 0;
-  for (; pos < len; pos++) {
-    char c = text[pos];
+  for (int i = 0; i < f.length[0]; i++) {
+    const char c = f.text[0][i];
     if (c == '/') {
       sq -= 18;
     } else if (c >= '1' && c <= '8') {
       sq += c - '0';
-    } else if (int code = piece_of_letter(c)) {
-      if (on_board(sq)) {
-        board[sq] = code;
-        if (code == KING) white_king_sq = sq;
-        if (code == -KING) black_king_sq = sq;
-      }
-      sq++;
     } else {
-      break;
+      const int code = piece_of_letter(c);
+      board[sq] = code;
+      if (code == KING) white_king_sq = sq;
+      if (code == -KING) black_king_sq = sq;
+      sq++;
     }
   }
-
-  // Side to move: the last 'w' or 'b' counts.
-  pos++;
-  for (; pos < len && (text[pos] == 'w' || text[pos] == 'b'); pos++)
-    side = text[pos] == 'w' ? WHITE : BLACK;
+  side = to_move;
 
   // Castling field.
   white_castled = black_castled = 1;
   for (int s = 21; s <= 98; s++) square_moves[s] = 1;
-  pos++;
-  const int field = pos;
-  for (; pos < len && castling_letter(text[pos]); pos++) {
-  }
+  const char* rights = f.text[2];
+  const int rights_length = f.text[2][0] == '-' ? 0 : f.length[2];
   chess960 = chess960_game == CHESS960_ON ||
-             (chess960_game == CHESS960_BY_FEN && chess960_rights(text + field, pos - field));
+             (chess960_game == CHESS960_BY_FEN && chess960_rights(rights, rights_length));
   if (chess960)
-    open_chess960_rights(text + field, pos - field);
+    open_chess960_rights(rights, rights_length);
   else
-    open_classic_rights(text + field, pos - field);
+    open_classic_rights(rights, rights_length);
 
   // En-passant field.
-  ep_square = 0;
-  pos++;
-  for (; pos < len; pos++) {
-    char c = text[pos];
-    if (c >= 'a' && c <= 'h')
-      ep_square = c - 'a' + 1;
-    else if (c >= '1' && c <= '8')
-      ep_square += 10 * (c - '0' + 1);
-    else if (c != '-')
-      break;
-  }
+  ep_square = f.text[3][0] == '-' ? 0 : 10 * (f.text[3][1] - '0' + 1) + f.text[3][0] - 'a' + 1;
 
   // Tallies.
   white_pawns = black_pawns = white_pieces = black_pieces = 0;
@@ -223,34 +302,37 @@ int read_fen(const char* text) {
     }
   }
 
-  if (!position_fits()) {
-    // The caller says so, in its interface's words, and renews the tables.
-    init_game_state();
-    accepted = 0;
+  const bool fits = position_fits();
+  if (fits) {
+    validate_ep_square();
+    // Home squares of the minor pieces: their counters only feed make/unmake.
+    // A rook on its corner does not reopen a wing the castling field closed.
+    if (board[B1] == KNIGHT) square_moves[B1] = 0;
+    if (board[C1] == BISHOP) square_moves[C1] = 0;
+    if (board[G1] == KNIGHT) square_moves[G1] = 0;
+    if (board[F1] == BISHOP) square_moves[F1] = 0;
+    if (board[B8] == -KNIGHT) square_moves[B8] = 0;
+    if (board[C8] == -BISHOP) square_moves[C8] = 0;
+    if (board[G8] == -KNIGHT) square_moves[G8] = 0;
+    if (board[F8] == -BISHOP) square_moves[F8] = 0;
+    ply = 0;
+    fifty_clock = 2;
+    game_ply = 0;
+    compute_hash_key();
+    compute_men();
   }
-  validate_ep_square();
-
-  // Home squares of the minor pieces: their counters only feed make/unmake.
-  // A rook on its corner does not reopen a wing the castling field closed.
-  if (board[B1] == KNIGHT) square_moves[B1] = 0;
-  if (board[C1] == BISHOP) square_moves[C1] = 0;
-  if (board[G1] == KNIGHT) square_moves[G1] = 0;
-  if (board[F1] == BISHOP) square_moves[F1] = 0;
-  if (board[B8] == -KNIGHT) square_moves[B8] = 0;
-  if (board[C8] == -BISHOP) square_moves[C8] = 0;
-  if (board[G8] == -KNIGHT) square_moves[G8] = 0;
-  if (board[F8] == -BISHOP) square_moves[F8] = 0;
+  if (!fits || (acceptable && !acceptable())) {
+    // The caller says so, in its interface's words.
+    restore_position(before);
+    return 0;
+  }
 
   test_mode = 1;
   move_start[0] = 0;
   move_top = 0;
   max_depth = 60;
-  ply = 0;
-  fifty_clock = 2;
-  game_ply = 0;
-  compute_hash_key();
-  compute_men();
-  return accepted;
+  if (counters) *counters = read;
+  return 1;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // set by hand, and the repetition test.
 #include "moves/game_record.h"
 
+#include <cstring>
+
 #include "core/init.h"
 #include "core/position.h"
 #include "moves/make_move.h"
@@ -18,6 +20,12 @@ int take_back_moves(int count) {
   for (; taken < count && game_ply > 0; taken++) unmake_move();
   ply = 0;
   return taken;
+}
+
+void forget_oldest_moves(int keep) {
+  if (keep < 0 || game_ply <= keep) return;
+  std::memmove(undo_stack, undo_stack + (game_ply - keep), sizeof(UndoRec) * static_cast<size_t>(keep));
+  game_ply = keep;
 }
 
 void set_side_to_move(int colour) {

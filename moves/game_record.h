@@ -12,6 +12,10 @@ void play_on_record(int slot);
 // Takes back up to count half-moves, as many as the record holds; returns
 // how many were taken back.
 int take_back_moves(int count);
+// Forgets the oldest moves of the record so that it holds the last keep of
+// them: they can no longer be taken back, and a repetition test finds
+// nothing before them (none does, while keep covers fifty_clock).
+void forget_oldest_moves(int keep);
 // The side to move becomes colour; when it changes, the key follows and an
 // en-passant square (usable only by the other side) is dropped.
 void set_side_to_move(int colour);

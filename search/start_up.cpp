@@ -9,6 +9,7 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "eval/eval_cache.h"
+#include "moves/attacks.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -59,9 +60,16 @@ void clear_hash_tables() {
   clear_helper_caches();
 }
 
-int parse_fen(const char* text, bool keep_tables) {
-  const int accepted = read_fen(text);
-  if (!accepted || !keep_tables) clear_hash_tables();
+namespace {
+
+// The side that has just moved cannot be in check.
+bool mover_not_in_check() { return !is_attacked(side == WHITE ? black_king_sq : white_king_sq, side); }
+
+}  // namespace
+
+int parse_fen(const char* text, bool keep_tables, FenCounters* counters) {
+  const int accepted = read_fen(text, counters, mover_not_in_check);
+  if (accepted && !keep_tables) clear_hash_tables();
   return accepted;
 }
 

@@ -3,6 +3,8 @@
 // (eval) and the transposition table (search).
 #pragma once
 
+#include "core/fen.h"
+
 namespace zq {
 
 // Runs init_game_state and allocates the transposition table and the
@@ -21,9 +23,10 @@ void free_tables();
 void clear_hash_tables();
 
 // Sets up a FEN position (read_fen) with its tables: they are cleared unless
-// keep_tables (the UCI loop sets up every position of a game afresh), and
-// always after a refusal, which also sets up a new game. Returns 1 when the
-// text was accepted, 0 when it was refused.
-int parse_fen(const char* text, bool keep_tables = false);
+// keep_tables (the UCI loop sets up every position of a game afresh). A
+// position whose side not to move is in check is refused too; a refused
+// text changes nothing. The counters of the text go to *counters when it
+// is given. Returns 1 when the text was accepted, 0 when it was refused.
+int parse_fen(const char* text, bool keep_tables = false, FenCounters* counters = nullptr);
 
 }  // namespace zq

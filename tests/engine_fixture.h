@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "search/start_up.h"
@@ -24,5 +25,14 @@ class EngineTest : public ::testing::Test {
     init_engine();
   }
 };
+
+// A FEN position set up as parse_fen sets it up, but also when the side not
+// to move is in check: the interfaces refuse such a position, the tests of
+// the attack tests, the generator and the evaluation use some.
+inline int set_up_unchecked(const char* fen) {
+  const int accepted = read_fen(fen);
+  if (accepted) clear_hash_tables();
+  return accepted;
+}
 
 }  // namespace zq

@@ -195,7 +195,7 @@ TEST_F(StartUp, DiagramOfTheStartPosition) {
 }
 
 TEST_F(StartUp, DiagramShowsOnlyThePlayingSquares) {
-  parse_fen("7k/8/8/8/8/8/8/K6Q w - -");
+  set_up_unchecked("7k/8/8/8/8/8/8/K6Q w - -");
   const std::string d = diagram();
   EXPECT_NE(d.find(" 8 |   |   |   |   |   |   |   |*R |\n"), std::string::npos) << d;
   EXPECT_NE(d.find(" 1 | R |   |   |   |   |   |   | D |\n"), std::string::npos) << d;

@@ -186,7 +186,7 @@ TEST_F(Chess960, CastlingMadeAndTakenBack) {
       {"5k1r/8/8/8/8/8/8/4K3 b h - 0 1", "f8h8", "5rk1/8/8/8/8/8/8/4K3"},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(parse_fen(c.fen), 1) << c.fen;
+    ASSERT_EQ(set_up_unchecked(c.fen), 1) << c.fen;
     const std::string before = fen_now();
     EXPECT_EQ(castlings(), c.castling) << c.fen;
     if (!*c.after) continue;

@@ -25,14 +25,14 @@ namespace {
 constexpr int FULL = 32000;
 
 int eval_fen(const std::string& fen) {
-  EXPECT_EQ(parse_fen(fen.c_str()), 1) << fen;
+  EXPECT_EQ(set_up_unchecked(fen.c_str()), 1) << fen;
   return evaluate(-FULL, FULL);
 }
 
 // Sets up the position and the summaries the term functions read, as a
 // middle-game evaluation has them before its piece loops.
 void setup_terms(const std::string& fen) {
-  ASSERT_EQ(parse_fen(fen.c_str()), 1) << fen;
+  ASSERT_EQ(set_up_unchecked(fen.c_str()), 1) << fen;
   eval_scratch.white.npm = white_material - 100 * white_pawns;
   eval_scratch.black.npm = black_material - 100 * black_pawns;
   eval_scratch.white.queen_sq = eval_scratch.black.queen_sq = 0;
@@ -122,7 +122,7 @@ const PathCase path_cases[] = {
 
 TEST_F(Eval, EveryPathMovesItsCounters) {
   for (const PathCase& c : path_cases) {
-    ASSERT_EQ(parse_fen(c.fen), 1) << c.fen;
+    ASSERT_EQ(set_up_unchecked(c.fen), 1) << c.fen;
     const Counters before = counters();
     evaluate(c.alpha, c.beta);
     const Counters after = counters();
@@ -173,7 +173,7 @@ TEST_F(Eval, CacheSlotOfTheOtherSideIsAMiss) {
 }
 
 TEST_F(Eval, WithoutCacheNothingIsStored) {
-  parse_fen(START_W);
+  set_up_unchecked(START_W);
   EvalCacheEntry* saved = eval_cache;
   eval_cache = nullptr;
   EXPECT_EQ(evaluate(-FULL, FULL), 12);
@@ -193,7 +193,7 @@ TEST_F(Eval, FiftyMoveScaling) {
   // Through the driver: an end-game score at clock 90.
   const char* fen = "4k3/pp6/8/8/8/8/PP6/N3K3 w - - 0 1";
   const int plain = eval_fen(fen);
-  parse_fen(fen);
+  set_up_unchecked(fen);
   fifty_clock = 90;
   EXPECT_EQ(evaluate(-FULL, FULL), 11 * plain / 20);
 }
@@ -215,7 +215,7 @@ TEST_F(Eval, DevelopmentTerms) {
       {"4kb2/pppp4/8/8/8/8/PBP5/4K3 w - - 0 1", 8 + 20 - 40, 20 - 5, 5},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(parse_fen(c.fen), 1) << c.fen;
+    ASSERT_EQ(set_up_unchecked(c.fen), 1) << c.fen;
     EXPECT_EQ(development_term<WHITE>(eval_scratch), c.white) << c.fen;
     EXPECT_EQ(development_term<BLACK>(eval_scratch), c.black) << c.fen;
     EXPECT_EQ(eval_scratch.white.development, c.white_count) << c.fen;
@@ -285,7 +285,7 @@ TEST_F(Eval, TrappedBishops) {
       {"6k1/5p2/8/8/8/8/8/4K1B1 w - - 0 1", G1, 0},
   };
   for (const SquareCase& c : cases) {
-    ASSERT_EQ(parse_fen(c.fen), 1);
+    ASSERT_EQ(set_up_unchecked(c.fen), 1);
     if (c.sq == 0) {
       continue;
     }
@@ -365,7 +365,7 @@ TEST_F(Eval, KnightOutposts) {
       {"4k3/8/2p1p3/3n4/8/8/8/4K3 b - - 0 1", D5, 20},     // Black's d5 is White's d4: 10 a pawn
   };
   for (const SquareCase& c : cases) {
-    ASSERT_EQ(parse_fen(c.fen), 1) << c.fen;
+    ASSERT_EQ(set_up_unchecked(c.fen), 1) << c.fen;
     if (c.sq == 0) continue;
     setup_terms(c.fen);
     const int got = board[c.sq] > 0 ? knight_outpost_bonus<WHITE>(c.sq) : knight_outpost_bonus<BLACK>(c.sq);

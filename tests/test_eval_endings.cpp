@@ -32,7 +32,7 @@ struct ScoreCase {
 void check_cases(const ScoreCase* cases, size_t n) {
   for (size_t i = 0; i < n; i++) {
     const ScoreCase& c = cases[i];
-    ASSERT_EQ(parse_fen(c.fen), 1) << c.fen;
+    ASSERT_EQ(set_up_unchecked(c.fen), 1) << c.fen;
     EXPECT_EQ(evaluate(-FULL, FULL), c.expected) << c.fen;
     EXPECT_STREQ(last_eval_path, c.path) << c.fen;
   }
@@ -62,12 +62,12 @@ TEST_F(EvalEndings, KingAndPawn) {
 TEST_F(EvalEndings, KingAndPawnScorerGuardsItsPrecondition) {
   // A knight besides the pawn: the scorer refuses to score it, and the driver
   // sends the position to the end-game evaluation instead.
-  ASSERT_EQ(parse_fen("7k/8/8/P7/8/8/8/KN6 w - - 0 1"), 1);
+  ASSERT_EQ(set_up_unchecked("7k/8/8/P7/8/8/8/KN6 w - - 0 1"), 1);
   EXPECT_FALSE(only_kings_and_one_pawn());
   EXPECT_EQ(king_pawn_scorer(WHITE), 0);
   evaluate(-FULL, FULL);
   EXPECT_STREQ(last_eval_path, "end game (normal)");
-  ASSERT_EQ(parse_fen("7k/8/8/P7/8/8/P7/K7 w - - 0 1"), 1);
+  ASSERT_EQ(set_up_unchecked("7k/8/8/P7/8/8/P7/K7 w - - 0 1"), 1);
   EXPECT_FALSE(only_kings_and_one_pawn());
   EXPECT_EQ(king_pawn_scorer(WHITE), 0);
 }
@@ -106,7 +106,7 @@ TEST_F(EvalEndings, BishopKnightTablesMirrorEachOther) {
   int last = -FULL;
   for (const char* fen : {"8/8/8/8/k7/8/8/2K2BN1 w - - 0 1", "8/8/8/k7/8/8/8/2K2BN1 w - - 0 1",
                           "8/8/k7/8/8/8/8/2K2BN1 w - - 0 1", "8/k7/8/8/8/8/8/2K2BN1 w - - 0 1"}) {
-    ASSERT_EQ(parse_fen(fen), 1) << fen;
+    ASSERT_EQ(set_up_unchecked(fen), 1) << fen;
     const int v = evaluate(-FULL, FULL) + 12 * square_distance[white_king_sq][black_king_sq];
     EXPECT_GT(v, last) << fen;
     last = v;
@@ -116,27 +116,27 @@ TEST_F(EvalEndings, BishopKnightTablesMirrorEachOther) {
 // A window far from the balance does not stop a lone king's scorer: its
 // score, near 10000, is what the search must see.
 TEST_F(EvalEndings, LoneKingIsNeverLazy) {
-  ASSERT_EQ(parse_fen("8/8/8/3k4/8/8/8/K6R w - - 0 1"), 1);
+  ASSERT_EQ(set_up_unchecked("8/8/8/3k4/8/8/8/K6R w - - 0 1"), 1);
   const int far = evaluate(9800, 9801);
   EXPECT_STREQ(last_eval_path, "bare king");
   EXPECT_EQ(far, evaluate(-FULL, FULL));
   EXPECT_GT(far, 9800);
-  ASSERT_EQ(parse_fen("8/8/8/3k4/8/8/8/K6R b - - 0 1"), 1);
+  ASSERT_EQ(set_up_unchecked("8/8/8/3k4/8/8/8/K6R b - - 0 1"), 1);
   EXPECT_EQ(evaluate(-9801, -9800), -far);
   EXPECT_STREQ(last_eval_path, "bare king");
 }
 
 TEST_F(EvalEndings, OnePieceEachDetails) {
   // Rook against knight: each step of the knight away from its king is worth 10.
-  ASSERT_EQ(parse_fen("4k3/8/8/8/8/4n3/8/R3K3 w - - 0 1"), 1);
+  ASSERT_EQ(set_up_unchecked("4k3/8/8/8/8/4n3/8/R3K3 w - - 0 1"), 1);
   const int near = evaluate(-FULL, FULL);
-  ASSERT_EQ(parse_fen("4k3/8/8/8/8/8/8/R3K2n w - - 0 1"), 1);
+  ASSERT_EQ(set_up_unchecked("4k3/8/8/8/8/8/8/R3K2n w - - 0 1"), 1);
   EXPECT_EQ(evaluate(-FULL, FULL), near + 10 * (7 - 5));
   // Rook against bishop: 100 - (16 + 6 x 7 + 4 x dist(e8, bishop) [+ 10 when
   // the bishop stands on the colour of the weaker king's square]).
-  ASSERT_EQ(parse_fen("4k3/8/8/8/8/8/8/R3K2b w - - 0 1"), 1);  // h1 and e8 light
+  ASSERT_EQ(set_up_unchecked("4k3/8/8/8/8/8/8/R3K2b w - - 0 1"), 1);  // h1 and e8 light
   EXPECT_EQ(evaluate(-FULL, FULL), 100 - (16 + 42 + 4 * 7 + 10));
-  ASSERT_EQ(parse_fen("4k3/8/8/8/8/8/8/R3K1b1 w - - 0 1"), 1);  // g1 dark
+  ASSERT_EQ(set_up_unchecked("4k3/8/8/8/8/8/8/R3K1b1 w - - 0 1"), 1);  // g1 dark
   EXPECT_EQ(evaluate(-FULL, FULL), 100 - (16 + 42 + 4 * 7));
 }
 
@@ -217,11 +217,11 @@ TEST_F(EvalEndings, ColourMirrorGivesTheSameScore) {
       "4k3/1b3pp1/2q4p/3r4/8/3R1N2/1Q3PPP/6K1 b - - 0 1",
   };
   for (const char* fen : fens) {
-    ASSERT_EQ(parse_fen(fen), 1) << fen;
+    ASSERT_EQ(set_up_unchecked(fen), 1) << fen;
     const int score = evaluate(-FULL, FULL);
     const std::string path = last_eval_path;
     const std::string mirrored = flip_fen(fen);
-    ASSERT_EQ(parse_fen(mirrored.c_str()), 1) << mirrored;
+    ASSERT_EQ(set_up_unchecked(mirrored.c_str()), 1) << mirrored;
     EXPECT_EQ(evaluate(-FULL, FULL), score) << fen << " / " << mirrored;
     EXPECT_EQ(last_eval_path, path) << fen;
     EXPECT_TRUE(path.rfind("end game", 0) == 0 || path == "middle game") << fen << " " << path;

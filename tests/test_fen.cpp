@@ -117,9 +117,10 @@ TEST_F(Fen, CastlingRightsFollowTheLettersAndTheMen) {
   EXPECT_EQ(square_moves[E8], 1);
 }
 
-// Positions the engine's tables cannot hold: refused with the protocol's
-// message, and a new game in their place.
-TEST_F(Fen, RefusedPositionsGiveANewGame) {
+// Texts that are no FEN, positions the engine's tables cannot hold and
+// positions whose side not to move is in check: refused, and the position
+// set up before stays as it was.
+TEST_F(Fen, RefusedTextsChangeNothing) {
   const char* refused[] = {
       "8/8/8/8/8/8/8/8 w - -",
       "",
@@ -132,34 +133,60 @@ TEST_F(Fen, RefusedPositionsGiveANewGame) {
       "4k3/8/8/8/8/8/8/p3K3 b - -",                           // black pawn on the first
       "4k3/8/8/8/8/8/8/3KK3 w - -",                           // two white kings
       "3kk3/8/8/8/8/8/8/4K3 w - -",                           // two black kings
+      "4k3/8/8/8/8/8/8/4K3 x - - 0 1",                        // a side that is neither
+      "4k3/8/8/8/8/8/8/4K3 wb - - 0 1",
+      "r3k2r/8/8/8/8/8/8/R3K2R w ZZZZ - 0 1",                 // no castling letters
+      "r3k2r/8/8/8/8/8/8/R3K2R w K-Q - 0 1",
+      "4k3/8/8/4p3/8/8/8/4K3 w - z9 0 1",                     // no square
+      "4k3/8/8/4p3/8/8/8/4K3 w - e9",
+      "4k3/8/8/4p3/8/8/8/4K3 w - e",
+      "4k3/8/8/4p3/8/8/8/4K3 w - 6",
+      "4k3/8/8/4p3/8/8/8/4K3 w - e3",                         // the rank of the other side
+      "4k3/8/8/8/4Pp2/8/8/4K3 b - e6",
+      "4k3/8/8/8/8/8/8/4K3",                                  // one field
+      "4k3/8/8/8/8/8/8/4K3 w",                                // two
+      "4k3/8/8/8/8/8/8/4K3 w -",                              // three
+      "4k3/8/8/8/8/8/8/4K3 w - - 0",                          // five
+      "4k3/8/8/8/8/8/8/4K3 w - - 0 1 0",                      // seven
+      "4k3/8/8/8/8/8/8/4K3 w - - -5 1",                       // counters that are no whole numbers
+      "4k3/8/8/8/8/8/8/4K3 w - - 0 -1",
+      "4k3/8/8/8/8/8/8/4K3 w - - 1.5 1",
+      "4k3/8/8/8/8/8/8/4K3 w - - 0 x",
+      "4k3/8/8/8/8/8/8/4K3 w - - 9999999999 1",
+      "4k3/8/8/8/8/8/8/4K3Q w - -",                           // a rank of nine squares
+      "4k3/8/8/8/8/8/8/4K2 w - -",                            // a rank of seven
+      "4k3/8/8/8/8/8/4K3 w - -",                              // seven ranks
+      "4k3/8/8/8/8/8/8/8/4K3 w - -",                          // nine
+      "4k3/8/8/8/8/8/8/44K3 w - -",                           // two runs in a row
+      "4k3/8/8/8/8/8/8/4K3/ w - -",
+      "4k3/8/8/8/8/8/8/4X3 w - -",                            // no man
+      "4k3/8/8/8/8/8/8/4R1K1 w - -",                          // Black in check, White to move
+      "4k3/8/8/8/8/8/8/r3K3 b - -",                           // White in check, Black to move
+      "8/8/8/8/8/8/3k4/4K3 w - -",                            // kings side by side
   };
   for (const char* fen : refused) {
     parse_fen("4k3/8/8/8/8/8/8/4K3 b - -");  // something else first
+    tt_store(10, 50, TT_EXACT, E2, E4);
+    const uint64_t key = hash_key;
     int accepted = -1;
     // The set-up prints nothing: the interface words the refusal.
     EXPECT_EQ(set_up(fen, &accepted), "") << fen;
     EXPECT_EQ(accepted, 0) << fen;
-    EXPECT_EQ(std::memcmp(board, start_position, sizeof board), 0) << fen;
-    EXPECT_EQ(side, WHITE) << fen;
+    EXPECT_EQ(hash_key, key) << fen;
+    EXPECT_EQ(side, BLACK) << fen;
     EXPECT_EQ(white_king_sq, E1);
     EXPECT_EQ(black_king_sq, E8);
-    EXPECT_EQ(white_pawns + black_pawns + white_pieces + black_pieces, 30) << fen;
-    EXPECT_EQ(white_material + black_material, 8260) << fen;
-    EXPECT_EQ(white_castled + black_castled, 0) << fen;
-    for (int sq : {E1, A1, H1, E8, A8, H8}) EXPECT_EQ(square_moves[sq], 0) << fen;
-    EXPECT_EQ(test_mode, 1) << fen;
-    EXPECT_EQ(game_ply, 0);
-    EXPECT_EQ(ep_square, 0);
-    const uint64_t key = hash_key;
-    compute_hash_key();
-    EXPECT_EQ(hash_key, key) << fen;
+    EXPECT_EQ(board[E1], KING) << fen;
+    EXPECT_EQ(white_pawns + black_pawns + white_pieces + black_pieces, 0) << fen;
+    EXPECT_EQ(white_castled + black_castled, 2) << fen;
+    EXPECT_NE(tt[hash_key % tt_entries].key, 0u) << fen;  // the table is kept
     ply = 0;
     move_start[0] = 0;
-    EXPECT_EQ(perft(2), 400u) << fen;
+    EXPECT_EQ(perft(2), 25u) << fen;
   }
   // Sixteen men of a colour is the most, and is accepted.
   int accepted = -1;
-  EXPECT_EQ(set_up("4k3/8/8/8/QQQQQQQQ/8/PPPPPPP1/4K3 w - -", &accepted), "");
+  EXPECT_EQ(set_up("4k3/8/8/8/QQQQQQQQ/8/PPPPPPP1/4K3 b - -", &accepted), "");
   EXPECT_EQ(accepted, 1);
   EXPECT_EQ(white_pieces, 8);
   EXPECT_EQ(white_pawns, 7);
@@ -174,15 +201,10 @@ TEST_F(Fen, EnPassantSquare) {
       {"4k3/8/8/8/4Pp2/8/8/4K3 b - e3", E3},
       {"4k3/8/8/3p4/8/8/8/4K3 w - d6", D6},  // kept even where no pawn can take
       {"4k3/8/8/8/8/8/8/4K3 w - -", 0},
-      // Impossible squares are dropped.
+      // Squares no pawn has passed are dropped.
       {"4k3/8/8/8/8/8/8/4K3 w - e6", 0},       // no pawn passed it
-      {"4k3/8/8/4p3/8/8/8/4K3 w - e3", 0},     // wrong rank for the side
-      {"4k3/8/8/8/4P3/8/8/4K3 w - e3", 0},     // White to move cannot take a white pawn
       {"4k3/8/8/8/4N3/8/8/4K3 b - e3", 0},     // a knight, not a pawn
       {"4k3/8/4p3/4p3/8/8/8/4K3 w - e6", 0},   // the square is occupied
-      {"4k3/8/8/4p3/8/8/8/4K3 w - e", 0},      // a file only
-      {"4k3/8/8/4p3/8/8/8/4K3 w - e9", 0},
-      {"4k3/8/8/4p3/8/8/8/4K3 w - 6", 0},
   };
   for (const Case& c : cases) {
     parse_fen(c.fen);
@@ -198,28 +220,25 @@ TEST_F(Fen, EnPassantSquare) {
   EXPECT_EQ(hash_key, without ^ zobrist_ep[D6]);
 }
 
-TEST_F(Fen, FieldsLeftOutKeepTheirDefaults) {
-  parse_fen("4k3/8/8/8/8/8/8/4K3 b - -");
-  parse_fen("4k3/8/8/8/8/8/8/4K3");
-  EXPECT_EQ(side, BLACK);  // the side to move stays as it was
-  EXPECT_EQ(ep_square, 0);
-  EXPECT_EQ(white_castled, 1);
-  parse_fen("4k3/8/8/8/8/8/8/4K3 w");
-  EXPECT_EQ(side, WHITE);
-  parse_fen("4k3/8/8/8/8/8/8/4K3 wb");  // the last letter counts
-  EXPECT_EQ(side, BLACK);
-}
-
-TEST_F(Fen, MenOffTheBoardArePlacedNowhere) {
-  int accepted = -1;
-  set_up("4k3/8/8/8/8/8/8/4K3Q w - -", &accepted);
-  EXPECT_EQ(accepted, 1);
-  EXPECT_EQ(white_pieces, 0);
-  EXPECT_EQ(white_material, 0);
-  for (int sq = 0; sq < 120; sq++) {
-    if (!on_board(sq)) {
-      ASSERT_EQ(board[sq], OFFBOARD) << sq;
-    }
+// Four fields, as EPD gives a position, or six: the counters read from the
+// text are handed back, 0 and 1 when they are left out; a move number 0 is
+// read as 1.
+TEST_F(Fen, CountersAreReadOrDefaulted) {
+  struct Case {
+    const char* fen;
+    int fifty, full_move;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/4K3 b - -", 0, 1},
+      {"4k3/8/8/8/8/8/8/4K3 b - - 99 80", 99, 80},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 0", 0, 1},
+      {"  4k3/8/8/8/8/8/8/4K3\tw - -  12 7 \r\n", 12, 7},
+  };
+  for (const Case& c : cases) {
+    FenCounters counters{-1, -1};
+    ASSERT_EQ(parse_fen(c.fen, false, &counters), 1) << c.fen;
+    EXPECT_EQ(counters.fifty, c.fifty) << c.fen;
+    EXPECT_EQ(counters.full_move, c.full_move) << c.fen;
+    EXPECT_EQ(fifty_clock, 2) << c.fen;  // the position itself starts as ever
   }
 }
 

@@ -67,7 +67,7 @@ TEST_F(Attacks, RaysStopAtTheFirstManAndEachKindAttacksItsOwnWay) {
       {"7k/8/8/8/8/8/8/K7 w - -", "h6", BLACK, 0},
   };
   for (const Case& c : cases) {
-    parse_fen(c.fen);
+    set_up_unchecked(c.fen);
     const int s = sq(c.square);
     if (c.by == WHITE) {
       EXPECT_EQ(is_attacked_by_white(s), c.attacked) << c.fen << " " << c.square;
@@ -85,7 +85,7 @@ TEST_F(Attacks, BothColoursAgreeOnEverySquareOfBusyPositions) {
       "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
   };
   for (const char* fen : fens) {
-    parse_fen(fen);
+    set_up_unchecked(fen);
     for (int s = 21; s <= 98; s++) {
       if (!on_board(s)) continue;
       ASSERT_EQ(is_attacked_by_white(s), is_attacked(s, WHITE)) << s;
@@ -96,7 +96,7 @@ TEST_F(Attacks, BothColoursAgreeOnEverySquareOfBusyPositions) {
 
 // After the move (coordinate text), move_was_legal's verdict.
 int legal_after(const char* fen, const char* move) {
-  parse_fen(fen);
+  set_up_unchecked(fen);
   ply = 0;
   move_start[0] = 0;
   generate_moves();
@@ -171,7 +171,7 @@ TEST_F(MoveGen, StartPositionInScanOrder) {
 }
 
 TEST_F(MoveGen, PromotionsAheadThenCapturing) {
-  parse_fen("2r1k3/1P6/8/8/8/8/8/4K3 w - -");
+  set_up_unchecked("2r1k3/1P6/8/8/8/8/8/4K3 w - -");
   const std::vector<std::string> moves = generated();
   std::vector<std::string> pawn;
   std::vector<int> kinds;
@@ -184,7 +184,7 @@ TEST_F(MoveGen, PromotionsAheadThenCapturing) {
   EXPECT_EQ(join(pawn), "b7b8q b7b8r b7b8b b7b8n b7c8q b7c8r b7c8b b7c8n");
   EXPECT_EQ(kinds, (std::vector<int>{5, 4, 3, 2, 5, 4, 3, 2}));
   // Black's promotions run downwards the same way.
-  parse_fen("4k3/8/8/8/8/8/6p1/4K2N b - -");
+  set_up_unchecked("4k3/8/8/8/8/8/6p1/4K2N b - -");
   pawn.clear();
   for (const std::string& m : generated())
     if (m.compare(0, 2, "g2") == 0) pawn.push_back(m);
@@ -203,7 +203,7 @@ TEST_F(MoveGen, EnPassantOnceForEachCapturingPawn) {
       {"4k3/8/8/4pP2/8/8/8/4K3 w - e6", "f5e6"},
   };
   for (const Case& c : cases) {
-    parse_fen(c.fen);
+    set_up_unchecked(c.fen);
     ply = 0;
     move_start[0] = 0;
     generate_moves();
@@ -238,7 +238,7 @@ TEST_F(MoveGen, CastlingNeverOutOfOrThroughCheck) {
       {"r3k2r/8/8/8/8/8/8/1R2K3 b kq -", "e8g8 e8c8", "e8g8 e8c8"},  // only b8 attacked
   };
   for (const Case& c : cases) {
-    parse_fen(c.fen);
+    set_up_unchecked(c.fen);
     ply = 0;
     move_start[0] = 0;
     generate_moves();
@@ -274,7 +274,7 @@ TEST_F(MoveGen, NeverOntoAKingNorThroughOwnMen) {
       {"4k3/8/8/8/4p3/8/4P3/4K3 w - -", "e2", "e2e3"},            // no double step through
   };
   for (const Case& c : cases) {
-    parse_fen(c.fen);
+    set_up_unchecked(c.fen);
     std::vector<std::string> mine;
     for (const std::string& m : generated())
       if (m.compare(0, 2, c.from) == 0) mine.push_back(m);
@@ -308,7 +308,7 @@ TEST_F(MoveGen, FindMoveChoosesAPromotionByItsKind) {
       {"e7", "e8", KNIGHT, KNIGHT}, {"e7", "d8", KNIGHT, KNIGHT}, {"e7", "d8", ROOK, ROOK},
       {"a1", "a2", QUEEN, 0},       {"a1", "b3", QUEEN, -1},
   };
-  ASSERT_EQ(parse_fen("3r3k/4P3/8/8/8/8/8/K7 w - -"), 1);
+  ASSERT_EQ(set_up_unchecked("3r3k/4P3/8/8/8/8/8/K7 w - -"), 1);
   generate_moves();
   for (const Case& c : cases) {
     const int index = find_move(sq(c.from), sq(c.to), c.promotion);

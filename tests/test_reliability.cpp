@@ -236,7 +236,7 @@ TEST_F(LongGames, PositionsFullOfQueens) {
   const Case cases[] = {
       {"R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1", "sd 3", true},  // 218 moves
       {"Kbnn1kb1/PP1q4/q4q2/2q4q/4q3/1q4q1/3q4/r6r b - - 0 1", "sd 3", true},  // the same for Black
-      {"qqqqqqqk/8/8/8/8/8/8/QQQQQQQK w - - 0 1", "sd 2", true},
+      {"qqqqqqqk/8/8/8/8/8/1P6/QQQQQQQK w - - 0 1", "sd 2", true},
       {"qqqqqqqk/qqqqqqqq/8/8/8/8/QQQQQQQQ/QQQQQQQK w - - 0 1", "time 50", true},  // fifteen queens a side
       {"qqqqqqqk/qqqqqqqq/8/8/8/8/QQQQQQQQ/QQQQQQQK b - - 0 1", "time 50", true},
       {"7k/QQQ5/QQQ5/QQQ5/5qqq/5qqq/5qqq/K7 w - - 0 1", "time 50", true},  // nine queens a side
@@ -346,8 +346,8 @@ TEST(OverlongLines, TheTailOfALongLineIsNeverACommand) {
       {false, "", std::string(65536, 'x') + " quit", ""},
       {false, "analyze", std::string(255, 'x') + " exit", "exit"},
       {false, "analyze", std::string(65536, 'x') + " exit", "exit"},
-      {false, "analyze", std::string(200000, 'x') + " exit", "exit"},
-      {true, "", std::string(16383, ' ') + "quit", ""},
+      {false, "analyze", std::string(300000, 'x') + " exit", "exit"},
+      {true, "", std::string(131071, ' ') + "quit", ""},
       {true, "", std::string(65536, 'x') + " quit", ""},
       {true, "go infinite", std::string(65536, 'x') + " quit", "stop"},
   };
@@ -414,37 +414,37 @@ TEST_F(LongGames, UciPositionLineOfAVeryLongGame) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
-// UCI: a game that fills the record gets a legal move without a search,
-// and an info line saying so; a move beyond the record is refused.
-TEST_F(LongGames, UciGameThatFillsTheRecord) {
+// UCI: the GUI sends the whole game, and a game of any length up to a
+// line's size is played through (the longest legal game has 11,898
+// half-moves): the reply is a searched move for the side to move in the
+// GUI's position. Knights' round trips keep the position known.
+TEST_F(LongGames, UciMoveListsLongerThanTheRecord) {
   const std::vector<std::string> shuffle = {"g1f3", "g8f6", "f3g1", "f6g8"};
-  std::vector<std::string> moves;
-  for (int i = 0; i < GAME_RECORD_LIMIT; i++) moves.push_back(shuffle[i % 4]);
-  std::string line = "position startpos moves";
-  for (const std::string& m : moves) line += " " + m;
+  for (const int plies : {GAME_RECORD_LIMIT, GAME_RECORD_LIMIT + 1, 11901, 25003}) {
+    SCOPED_TRACE(plies);
+    std::vector<std::string> moves;
+    for (int i = 0; i < plies; i++) moves.push_back(shuffle[i % 4]);
+    std::string line = "position startpos moves";
+    for (const std::string& m : moves) line += " " + m;
 
-  Session s(Session::PIPES);
-  s.send("uci");
-  ASSERT_TRUE(s.wait_for("uciok"));
-  s.mark();
-  s.send(line);
-  s.send("go depth 3");
-  ASSERT_TRUE(s.wait_for("bestmove"));
-  ASSERT_TRUE(s.wait_for("\n", 2000));
-  const std::string out = s.since_mark();
-  EXPECT_NE(out.find("info string game record full"), std::string::npos) << out;
-  const size_t at = out.find("bestmove ") + 9;
-  const std::string reply = out.substr(at, out.find_first_of(" \n", at) - at);
-  // The knights' round trips end on the initial position.
-  follow("", moves, 0);
-  EXPECT_TRUE(play(reply)) << reply;
-  s.mark();
-  s.send(line + " " + reply);
-  s.send("isready");
-  ASSERT_TRUE(s.wait_for("readyok"));
-  EXPECT_NE(s.since_mark().find("info string Game record full"), std::string::npos) << s.since_mark();
-  s.send("quit");
-  EXPECT_EQ(s.wait_exit(), 0);
+    Session s(Session::PIPES);
+    s.send("uci");
+    ASSERT_TRUE(s.wait_for("uciok"));
+    s.mark();
+    s.send(line);
+    s.send("go depth 3");
+    ASSERT_TRUE(s.wait_for("bestmove"));
+    ASSERT_TRUE(s.wait_for("\n", 2000));
+    const std::string out = s.since_mark();
+    EXPECT_EQ(out.find("record full"), std::string::npos) << out.substr(0, 300);
+    EXPECT_NE(out.find("info depth 3"), std::string::npos) << out.substr(0, 300);
+    const size_t at = out.find("bestmove ") + 9;
+    const std::string reply = out.substr(at, out.find_first_of(" \n", at) - at);
+    follow("", moves, static_cast<size_t>(plies % 4));
+    EXPECT_TRUE(play(reply)) << reply;
+    s.send("quit");
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(San, EveryMoveOfRandomGamesReadsBackAsItself) {
   std::mt19937 rng(22);
   int positions = 0;
   for (int game = 0; game < 30; game++) {
-    parse_fen(starts[game % 5]);
+    set_up_unchecked(starts[game % 5]);
     for (int move = 0; move < 80; move++) {
       ply = 0;
       move_start[0] = 0;
@@ -148,7 +148,7 @@ TEST_F(San, ToleratesMarksAndRefusesWhatIsAmbiguousOrIllegal) {
       {"6k1/5ppp/8/8/8/8/8/R5K1 w - -", "Rg2", SAN_SPANISH, SAN_FOUND, "Kg2"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(parse_fen(c.fen)) << c.fen;
+    ASSERT_TRUE(set_up_unchecked(c.fen)) << c.fen;
     ply = 0;
     move_start[0] = 0;
     const uint64_t key = hash_key;
@@ -164,7 +164,7 @@ TEST_F(San, ToleratesMarksAndRefusesWhatIsAmbiguousOrIllegal) {
 // The refusal names what it needs: the two knights, the king that would be
 // left in check.
 TEST_F(San, RefusalsNameTheMenAndTheKing) {
-  ASSERT_TRUE(parse_fen("4k3/8/8/8/8/5N2/8/1N2K3 w - -"));
+  ASSERT_TRUE(set_up_unchecked("4k3/8/8/8/8/5N2/8/1N2K3 w - -"));
   ply = 0;
   move_start[0] = 0;
   SanResult r = read_san("Cd2", SAN_SPANISH);
@@ -173,7 +173,7 @@ TEST_F(San, RefusalsNameTheMenAndTheKing) {
   EXPECT_EQ(r.piece, KNIGHT);
   EXPECT_EQ(r.to, D2);
   EXPECT_EQ(r.from[0] + r.from[1], B1 + F3);
-  ASSERT_TRUE(parse_fen("4k3/4r3/8/8/8/8/4N3/4K3 w - -"));
+  ASSERT_TRUE(set_up_unchecked("4k3/4r3/8/8/8/8/4N3/4K3 w - -"));
   r = read_san("Nc3", SAN_ENGLISH);
   EXPECT_EQ(r.status, SAN_KING_IN_CHECK);
   EXPECT_EQ(r.king_square, E1);
@@ -181,7 +181,7 @@ TEST_F(San, RefusalsNameTheMenAndTheKing) {
 
 // Spanish letters are written for the console.
 TEST_F(San, SpanishLettersAreWritten) {
-  ASSERT_TRUE(parse_fen("r3k2r/8/8/8/8/3Q4/1B6/R3K1NR w KQkq -"));
+  ASSERT_TRUE(set_up_unchecked("r3k2r/8/8/8/8/3Q4/1B6/R3K1NR w KQkq -"));
   const std::vector<std::string> texts = all_san(SAN_SPANISH);
   for (const char* t : {"Dd2", "Ch3", "Axh8", "Tb1", "Re2", "O-O-O"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;

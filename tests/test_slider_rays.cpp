@@ -153,7 +153,7 @@ TEST_F(SliderRays, WalksAgreeWithTheBoard) {
   std::mt19937 rng(20261218);
   int pieces = 0;
   for (int game = 0; game < 24; game++) {
-    ASSERT_EQ(parse_fen(starts[game % 4]), 1);
+    ASSERT_EQ(set_up_unchecked(starts[game % 4]), 1);
     for (int n = 0; n < 80; n++) {
       for (int s : board_squares) {
         if (board[s] == EMPTY || std::abs(board[s]) == PAWN || std::abs(board[s]) == KING) continue;

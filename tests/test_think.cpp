@@ -332,7 +332,7 @@ TEST_F(Printing, EmptyVariationAndStoppedSearch) {
 }
 
 TEST_F(Printing, Moves) {
-  set_position("7k/4P3/8/8/8/8/8/4K2R w K -");
+  set_position("6k1/4P3/8/8/8/8/8/4K2R w K -");
   const int queen = find_move("e7", "e8", QUEEN);
   const int knight = find_move("e7", "e8", KNIGHT);
   const int castle = find_move("e1", "g1");

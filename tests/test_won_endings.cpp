@@ -93,7 +93,7 @@ struct WonEnding {
 const WonEnding kWonEndings[] = {
     {"rook far from both kings", "R7/8/8/4k3/8/8/8/7K w - - 0 1"},
     {"rook, lone king central and to move", "8/8/8/3k4/8/8/8/K6R b - - 0 1"},
-    {"queen in the far corner", "8/8/8/4k3/8/8/8/Q6K w - - 0 1"},
+    {"queen in the far corner", "Q7/8/8/4k3/8/8/8/7K w - - 0 1"},
     {"two bishops, lone king central", "8/8/8/3k4/8/8/8/2B1KB2 w - - 0 1"},
     {"bishop and knight, king in the wrong corner", "k7/8/8/8/8/8/8/2B1KN2 w - - 0 1"},
     {"bishop and knight, light bishop, king to move", "8/8/8/4k3/8/8/8/4KBN1 b - - 0 1"},
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, WonEndingsDeep, ::testing::ValuesIn(kWonEnding
 // shows the won ending: the bare-king score (near 10000) or a mate, never a
 // material balance or a pruning margin.
 TEST(WonEndingScores, EveryDepthShowsTheWonEnding) {
-  const char* fens[] = {"8/8/8/3k4/8/8/8/K6R w - - 0 1", "8/8/8/3k4/8/8/8/K6Q w - - 0 1",
+  const char* fens[] = {"8/8/8/3k4/8/8/8/K6R w - - 0 1", "8/8/8/3k4/8/8/8/K5Q1 w - - 0 1",
                         "8/8/8/3k4/8/8/8/2B1KB2 w - - 0 1"};
   for (const char* fen : fens) {
     auto s = protocol_session();

@@ -123,10 +123,10 @@ TEST_F(XboardCommands, SetboardLegalIllegalAndBare) {
   EXPECT_EQ(board[F1], ROOK);
   for (const char* line : {"setboard 8/8/8/8/8/8/8/8 w - -", "setboard", "setboard ", "setboard    "}) {
     SCOPED_TRACE(line);
-    run({"setboard 4k3/8/8/8/8/8/8/4K2R w K - 0 1"});
+    run({"setboard 4k3/8/8/8/8/8/8/4K2R w K - 0 1", "force", "h1h2"});
     EXPECT_EQ(run({line}), "tellusererror Illegal position\n");
-    EXPECT_EQ(board[E2], PAWN);  // a new game
-    EXPECT_EQ(game_ply, 0);
+    EXPECT_EQ(board[H2], ROOK);  // the game goes on
+    EXPECT_EQ(game_ply, 1);
   }
 }
 

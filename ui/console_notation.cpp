@@ -43,10 +43,9 @@ void show_fen() {
 }
 
 void set_up_fen(const char* text) {
-  const GameRecord kept = read_game_record(SAN_ENGLISH);
   const int depth = max_depth;
   if (!parse_fen(text)) {
-    restore_game_record(kept);
+    // A refused FEN leaves the game as it was.
     std::printf("\nPosicion ilegal: sigue la partida\n");
     return;
   }

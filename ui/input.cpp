@@ -12,8 +12,8 @@ namespace zq {
 
 namespace {
 
-constexpr size_t BUFFER_SIZE = 65536;
-constexpr size_t KEPT_PREFIX = 32768;  // of a line longer than the buffer: more than any reader keeps
+constexpr size_t BUFFER_SIZE = 262144;
+constexpr size_t KEPT_PREFIX = 131072;  // of a line longer than the buffer: more than any reader keeps
 char buffer[BUFFER_SIZE];  // bytes read from descriptor 0 and not yet consumed
 size_t head = 0;           // first unconsumed byte
 size_t tail = 0;           // one past the last buffered byte

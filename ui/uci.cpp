@@ -34,7 +34,7 @@ namespace zq {
 
 namespace {
 
-constexpr size_t LINE_SIZE = 16384;   // a "position" line holds a game up to the record limit
+constexpr size_t LINE_SIZE = 131072;  // a "position" line holds a game of over 20,000 half-moves
 constexpr int PENDING_LINES = 16;     // lines kept while a search runs
 
 char pending[PENDING_LINES][LINE_SIZE];  // [i]: a line that arrived during a search, in order
@@ -76,11 +76,15 @@ void position(const char* args) {
     if (n >= sizeof fen) n = sizeof fen - 1;
     std::memcpy(fen, start, n);
     fen[n] = 0;
-    if (!parse_fen(fen, true)) {
-      // parse_fen has left the start position.
+    FenCounters counters;
+    if (!parse_fen(fen, true, &counters)) {
+      // The position stays as it was.
       say_illegal_position();
       return;
     }
+    // The GUI keeps the game: its half-move clock counts towards the
+    // fifty-move rule.
+    fifty_clock = counters.fifty;
     p = moves ? moves : start + n;
   } else {
     std::printf("info string position: unknown word %s\n", word);
@@ -96,13 +100,23 @@ void position(const char* args) {
   while (next_word(&p, word, sizeof word)) {
     char text[sizeof word];
     std::memcpy(text, word, sizeof text);
-    if (const MoveTextResult r = parse_move(text); !r) {
+    MoveTextResult r = parse_move(text);
+    if (r.status == MOVE_RECORD_FULL) {
+      // A game longer than the record: its first half goes, the moves since
+      // the last capture or pawn move (all the repetition test reads) stay.
+      forget_oldest_moves(GAME_RECORD_LIMIT / 2);
+      std::memcpy(text, word, sizeof text);
+      r = parse_move(text);
+    }
+    if (!r) {
       say_move_refusal(r);
       std::printf("info string illegal move %s: the position stops before it\n", word);
       std::fflush(stdout);
       break;
     }
   }
+  // The search has its room above the game.
+  if (record_full()) forget_oldest_moves(GAME_RECORD_LIMIT / 2);
 }
 
 int legal_root_moves() {
