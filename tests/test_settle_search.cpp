@@ -26,7 +26,7 @@ const std::string kTables = "/usr/share/gaviotatb/gtb4";
 // capture, in every thread.
 const std::string kPawnEnding = "position fen 8/3p4/8/3k4/8/8/3P4/3K4 w - - 0 1";
 const std::string kMiddlegame =
-    "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 8";
+    "position fen r1bqk2r/1pppbppp/p1n2n2/4p3/B3P3/5N2/PPPP1PPP/RNBQ1RK1 w kq - 4 6";
 
 bool tables_installed() {
   struct stat st;
@@ -66,7 +66,7 @@ TEST(SettleSearch, EveryOptionDuringAndRightAfterAFourThreadSearch) {
       {option("Style", "strong"), option("WeightsFile", weights)},
       {option("WeightsFile", "<empty>"), option("Style", "classic")},
       {"ucinewgame", "ucinewgame"},
-      {kMiddlegame + " moves e1g1", kPawnEnding},
+      {kMiddlegame + " moves f1e1", kPawnEnding},
   };
   if (tables_installed()) {
     changes.push_back({option("GaviotaTbPath", kTables), option("GaviotaTbCache", "4")});
