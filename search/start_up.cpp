@@ -16,7 +16,7 @@
 namespace zq {
 
 void init_engine() {
-  wait_helpers();
+  settle_search();
   clear_helper_caches();
   init_game_state();
   const bool tt_ok = allocate_tt();
@@ -32,7 +32,7 @@ void new_game() {
   if (!tt || !eval_cache) {
     init_engine();
   } else {
-    wait_helpers();
+    settle_search();
     clear_helper_caches();
     init_game_state();
     clear_hash_tables();
@@ -41,20 +41,19 @@ void new_game() {
 }
 
 void make_tables_resident() {
-  wait_helpers();
+  settle_search();
   make_tt_resident();
   make_eval_cache_resident();
 }
 
 void free_tables() {
-  stop_helpers();
-  wait_helpers();
+  settle_search();
   free_tt();
   free_eval_cache();
 }
 
 void clear_hash_tables() {
-  wait_helpers();
+  settle_search();
   clear_tt();
   clear_eval_cache();
   clear_helper_caches();

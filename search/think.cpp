@@ -422,7 +422,7 @@ ThinkResult think_once() {
 }  // namespace
 
 ThinkResult think(const SearchLimits& limits) {
-  wait_helpers();
+  settle_search();
   search_limits = limits;
   const ThinkResult result = think_once();
   if (!bench_mode && think_hooks.final_report) think_hooks.final_report(result);

@@ -283,7 +283,8 @@ void start_helpers(int m, int depth_limit) {
 
 void stop_helpers() { stop_flag.store(1); }
 
-void wait_helpers() {
+void settle_search() {
+  stop_helpers();
   helpers_started = false;
   if (helpers.empty()) return;
   std::unique_lock<std::mutex> guard(lock);

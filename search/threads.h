@@ -29,9 +29,12 @@ void end_threads();
 void start_helpers(int m, int depth_limit);
 // Tells the helpers to stop; they leave their searches within a poll.
 void stop_helpers();
-// Waits until no helper searches: before anything else touches the shared
-// table or the thread count (a think, clearing, resizing, freeing).
-void wait_helpers();
+// Stops the helpers and waits until none searches. think returns as soon as
+// it has told them to stop, so they may still be on their way out: anything
+// that changes what a search reads (an option, the weights, the style, the
+// tables, the book, a new game or position, the thread count) calls this
+// first. Between searches it costs a lock; it is the one place that waits.
+void settle_search();
 
 // In the main thread's poll: publishes its node count for the helpers.
 void publish_main_nodes();

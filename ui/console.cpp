@@ -12,6 +12,7 @@
 #include "moves/game_record.h"
 #include "search/start_up.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "ui/board_display.h"
 #include "ui/console_game.h"
 #include "ui/console_notation.h"
@@ -213,6 +214,8 @@ int console_loop() {
     std::printf("%s", "Su jugada: ");
     std::fflush(stdout);
     if (!read_line(line, sizeof line)) return leave(1);
+    // No helper of the last search is still out while a command acts.
+    settle_search();
     switch (console_command(line, read_line)) {
       case CONSOLE_CONTINUE: break;
       // The prompt is still open on its line: end it, so that the protocol's

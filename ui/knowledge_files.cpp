@@ -13,6 +13,7 @@
 #include "knowledge/tablebase.h"
 #include "search/root_lines.h"
 #include "search/start_up.h"
+#include "search/threads.h"
 #include "ui/protocol.h"
 
 namespace zq {
@@ -45,11 +46,13 @@ void tell(const char* fault, int which) {
 }  // namespace
 
 void set_book_file(const char* path) {
+  settle_search();
   startup_faults[0].clear();
   tell(open_book(path), 0);
 }
 
 void set_tablebase_paths(const char* paths) {
+  settle_search();
   tablebase_folders = paths ? paths : "";
   startup_faults[1].clear();
   if (!tablebases_built_in()) {
@@ -67,6 +70,7 @@ void set_tablebase_cache(int mb) {
 }
 
 bool set_weights_file(const char* path) {
+  settle_search();
   startup_faults[2].clear();
   std::string text;
   if (path && *path) {
@@ -91,6 +95,7 @@ bool set_weights_file(const char* path) {
 }
 
 void restyle_weights() {
+  settle_search();
   int line = 0;
   std::string why;
   // The file was taken over a set with the same names: it reads again.
@@ -99,6 +104,7 @@ void restyle_weights() {
 }
 
 void settle_style(int strength_elo) {
+  settle_search();
   const Style style = style_in_force(chosen_style, strength_elo);
   if (style == play_style) return;
   play_style = style;

@@ -1,5 +1,7 @@
 // The book file, the tablebase folders and the weights file as the command line and the
 // protocols set them, with their faults told in each interface's words.
+// Each setter first stops and waits for the helper threads (settle_search):
+// no search reads what it changes.
 #pragma once
 
 namespace zq {

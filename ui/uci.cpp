@@ -218,11 +218,14 @@ void go(const char* args) {
   if (leave_status < 0) uci_bestmove(result);
 }
 
-// Acts on one line.
+// Acts on one line, between searches: the lines that arrive during one are
+// held until its bestmove. Every command finds no helper searching, so that
+// none changes what a search reads under it.
 void handle_line(const char* line) {
   const char* p = line;
   char word[64];
   if (!next_word(&p, word, sizeof word)) return;
+  settle_search();
   if (is_word(word, "uci")) print_uci_options();
   else if (is_word(word, "isready")) {
     // The table a new game or a new size left unwritten is written now,

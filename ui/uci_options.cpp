@@ -30,7 +30,6 @@ namespace {
 constexpr size_t VALUE_SIZE = 16384;  // a folder list may be long
 
 void set_hash(const OptionValue& v) {
-  wait_helpers();
   if (!resize_tt(static_cast<uint64_t>(v.number) * 1024 * 1024 / sizeof(TTEntry))) {
     std::printf("info string Hash %lld MB: not enough memory, the table keeps its size\n", v.number);
     std::fflush(stdout);
@@ -38,7 +37,6 @@ void set_hash(const OptionValue& v) {
 }
 
 void clear_hash(const OptionValue&) {
-  wait_helpers();
   tt_dirty = eval_cache_dirty = true;
   clear_hash_tables();
 }
@@ -232,7 +230,11 @@ void set_uci_option(const char* args) {
   for (const UciOption& o : options) {
     if (strcasecmp(o.name, id) || !shown(o)) continue;
     OptionValue read;
-    if (read_value(o, v, &read) && o.set) o.set(read);
+    if (!read_value(o, v, &read) || !o.set) return;
+    // Every row's setter runs with no helper searching: whatever it
+    // changes, no search reads it meanwhile.
+    settle_search();
+    o.set(read);
     return;
   }
   std::printf("info string unknown option: %s\n", id);

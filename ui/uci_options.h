@@ -30,7 +30,7 @@ struct UciOption {
   long long default_number;  // SPIN: the default; CHECK: 1 for true
   long long min, max;        // SPIN: the range
   const char* text;          // STRING: the default as printed; COMBO: the values, blank-separated, the default first
-  void (*set)(const OptionValue& value);
+  void (*set)(const OptionValue& value);  // runs once every helper has stopped (settle_search)
   bool (*shown)();           // null, or false when this build has no use for the option
 };
 
@@ -60,8 +60,8 @@ const UciOption* uci_option(const char* name);
 // "uciok".
 void print_uci_options();
 // "setoption name <id> [value <x>]" behind its first word: the row's setter
-// with the value, or an "info string" that says what was refused (the
-// option then keeps its value).
+// with the value, once no helper searches, or an "info string" that says
+// what was refused (the option then keeps its value).
 void set_uci_option(const char* args);
 
 }  // namespace zq

@@ -11,6 +11,7 @@
 #include "moves/game_record.h"
 #include "search/start_up.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/time_budget.h"
 #include "ui/input.h"
 #include "ui/knowledge_files.h"
@@ -183,6 +184,8 @@ int xboard_loop() {
       free_tables();
       return 1;
     }
+    // No helper of the last search is still out while a command acts.
+    settle_search();
     if (xboard_command(line) == XBOARD_QUIT) {
       std::fflush(stdout);
       return 0;
