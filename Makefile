@@ -1,6 +1,7 @@
 # Zanquira II - top-level build.
 #   make            Release build (build/release/zanquira)
-#   make run        build, then start the console
+#   make run        build the engine alone (no tests, no benchmarks), then
+#                   start the console
 #   make test       build, then run every test in Release and under ASan+UBSan
 #   make test-clang the Release tests built with clang++ (build/clang)
 #   make test-tsan  the tests built with ThreadSanitizer (build/tsan)
@@ -45,7 +46,9 @@ tsan:
 
 # The console leaves with status 1 on "Q" and at end of input: that is a
 # normal end of play, not a failed target.
-run: release
+run:
+	$(CMAKE) -S . -B $(REL) -DCMAKE_BUILD_TYPE=Release $(CONFIG) > /dev/null
+	$(CMAKE) --build $(REL) -j $(JOBS) --target zanquira
 	./$(REL)/zanquira || [ $$? -eq 1 ]
 
 test: test-release test-sanitize

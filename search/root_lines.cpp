@@ -20,6 +20,7 @@ namespace {
 
 constexpr int ROOT_SLOTS = 512;        // root moves the line search keeps; a position has fewer
 constexpr int STRENGTH_LINES = 4;      // lines the strength limit chooses among
+constexpr int STRENGTH_PACE_SHARE = 2;  // a limited move waits for 1 / this of its budget
 
 int line_score[ROOT_SLOTS];                  // [slot]: score of the root move from its last search
 bool line_exact[ROOT_SLOTS];                 // [slot]: that score is exact, not an upper bound
@@ -133,6 +134,8 @@ Style style_in_force(Style chosen, int strength_elo) {
 }
 
 bool root_lines_needed() { return search_limits.lines > 1 || strength_limited(); }
+
+int strength_pace_ms(int limit_ms) { return limit_ms / STRENGTH_PACE_SHARE; }
 
 int apply_root_filter(int m, int legal) {
   const int root_filter_count = search_limits.filter_count;

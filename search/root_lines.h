@@ -27,6 +27,13 @@ bool strength_limited();
 // True when the root needs the line search below instead of the normal one.
 bool root_lines_needed();
 
+// The strength limit's search, a budget of nodes, takes a few milliseconds
+// whatever the clock. Its move is played no sooner than this many
+// milliseconds after the search began: half of limit_ms, the budget the
+// clock gives the move (a fixed move time's half). The wait searches
+// nothing: the move was chosen before it.
+int strength_pace_ms(int limit_ms);
+
 // Marks as picked every legal root move (of the m generated) that the
 // search limits' filter leaves out, and returns how many legal ones remain. A filter that
 // would leave none is ignored.

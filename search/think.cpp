@@ -2,6 +2,9 @@
 // deepening with its own root move loop, the stopping rules, and the result.
 #include "search/think.h"
 
+#include <chrono>
+#include <thread>
+
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/score.h"
@@ -43,6 +46,7 @@ SearchLimits search_limits;
 namespace {
 
 constexpr int WINDOW_BELOW = 40;  // an iteration's window reaches this far below the last result
+constexpr int PACE_POLL_MS = 5;   // the strength limit's wait polls the input this often
 
 // The strong style's time use, kept by the main thread.
 int time_scale = 1000;                          // thousandths of the budget the search aims at now
@@ -304,6 +308,26 @@ int iterate(int m, int legal, int depth_limit) {
   }
 }
 
+// The strength limit's move, chosen, waits for its share of the budget
+// (strength_pace_ms) before it is played, so that a game at a limited
+// strength is paced as a game. The interface's poll runs on: input that
+// ends a search ends the wait, a ponder search waits for the hit and then
+// for the share of the hit's budget, and an analysis does not wait, its end
+// being the interface's to ask for.
+void pace_limited_move() {
+  if (bench_mode || !think_hooks.poll) return;
+  for (;;) {
+    const SearchLimits& limits = search_limits;  // a ponder hit rewrites it
+    if (limits.analyse && !limits.ponder) return;
+    const int64_t now = now_ms();
+    if (!limits.ponder &&
+        (limits.time_limit_ms >= NO_TIME_LIMIT || now - search_start_ms >= strength_pace_ms(limits.time_limit_ms)))
+      return;
+    if (think_hooks.poll(now < deadline_ms)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(PACE_POLL_MS));
+  }
+}
+
 // One search of the current position within search_limits.
 ThinkResult think_once() {
   ThinkResult result{};
@@ -387,6 +411,7 @@ ThinkResult think_once() {
     first_legal_to_front(m);
     alpha = iterate_lines(m, legal, depth_limit);
     save_best_line();
+    if (strength_limited()) pace_limited_move();
   } else {
     first_legal_to_front(m);
     start_helpers(m, depth_limit);

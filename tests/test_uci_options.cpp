@@ -125,7 +125,8 @@ TEST(UciOptions, MoveOverheadKeepsTimeForTheTransport) {
   EXPECT_GT(kept, 0);
 }
 
-TEST(UciOptions, LowestStrengthPlaysLegalMovesAtOnce) {
+// The limited move waits for half its budget (350 ms on these clocks).
+TEST(UciOptions, LowestStrengthPlaysLegalMovesWithinItsBudget) {
   Uci u;
   u.set("UCI_LimitStrength", "true");
   u.set("UCI_Elo", "1400");
@@ -133,7 +134,7 @@ TEST(UciOptions, LowestStrengthPlaysLegalMovesAtOnce) {
   for (int i = 0; i < 6; i++) {
     u.s.send("position startpos moves " + moves);
     const long long start = now_ms();
-    const std::string out = u.search("go wtime 60000 btime 60000 winc 1000 binc 1000");
+    const std::string out = u.search("go wtime 6000 btime 6000 winc 100 binc 100");
     EXPECT_LT(now_ms() - start, 2000);
     const std::string best = word_after(" " + lines_of(out).back() + " ", "bestmove");
     moves += " " + best;
