@@ -1,6 +1,7 @@
 #include "ui/annotate.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "search/think.h"
 #include "search/threads.h"
 #include "search/tt.h"
+#include "knowledge/opening_book.h"
 #include "ui/eval_graph.h"
 #include "ui/knowledge_files.h"
 #include "ui/pgn.h"
@@ -44,12 +46,13 @@ constexpr double WINNING_SLOPE = 0.00368208;
 
 const char* const annotate_usage =
     "usage: zanquira annotate IN.pgn [--out FILE] [--movetime MS | --depth D]\n"
-    "                [--threads N] [--hash MB] [--style NAME] [--svg DIR]\n";
+    "                [--threads N] [--hash MB] [--style NAME] [--book FILE] [--svg DIR]\n";
 
 struct Options {
   const char* in = nullptr;
   const char* out = nullptr;
   const char* svg_dir = nullptr;
+  const char* book = nullptr;
   int movetime_ms = DEFAULT_MOVETIME_MS;
   int depth = 0;  // above 0: a fixed depth in place of the time
   int threads = 0;  // above 0: the threads to search with
@@ -61,21 +64,34 @@ struct Analysis {
   int side = WHITE;        // side to move
   bool terminal = false;   // no legal move: mate or stalemate
   int score = 0;           // side to move's view
+  int depth = 0;           // iteration the score and the best move come from
   Move best{};             // the move it would play
   std::vector<std::string> line;  // the better line in SAN, from best
+  std::vector<int> iteration_scores;  // [n]: root score of finished iteration n, NO_SCORE if none
 };
+
+constexpr int NO_SCORE = -INFINITE_SCORE;
 
 // The best line as it stood at the last new best move of the think.
 ShortMove kept_line[MAX_PLY + 1];
 int kept_length = 0;
 int kept_score = 0;             // root score of the last line or iteration reported
+int kept_depth = 0;             // ... and its iteration
 bool kept_score_valid = false;  // a line or an iteration was reported in this think
+int kept_iterations[MAX_ITERATIONS + 2];  // [n]: root score of finished iteration n, NO_SCORE if none
 
 // A search the clock stopped reports its line once more, without a score.
-void keep_score(int, int score) {
+void keep_score(int depth, int score) {
   if (stop_search || score <= -INFINITE_SCORE || score >= INFINITE_SCORE) return;
   kept_score = score;
+  kept_depth = depth;
   kept_score_valid = true;
+}
+
+void keep_iteration(int depth, int score) {
+  keep_score(depth, score);
+  if (!stop_search && depth >= 0 && depth <= MAX_ITERATIONS && score > -INFINITE_SCORE && score < INFINITE_SCORE)
+    kept_iterations[depth] = score;
 }
 
 void keep_line(int depth, int score) {
@@ -116,7 +132,18 @@ std::vector<std::string> line_in_san(const Move& best) {
   return out;
 }
 
-Analysis analyse(const Options& o) {
+SearchLimits limits_of(const Options& o) {
+  SearchLimits limits;
+  if (o.depth > 0) {
+    limits.depth = o.depth;
+  } else {
+    limits.time_limit_ms = o.movetime_ms;
+    limits.hard_deadline = true;
+  }
+  return limits;
+}
+
+Analysis analyse(const SearchLimits& limits) {
   Analysis a;
   a.side = side;
   ply = 0;
@@ -126,15 +153,11 @@ Analysis analyse(const Options& o) {
     a.score = to_move_in_check() ? -MATE_SCORE : 0;
     return a;
   }
-  SearchLimits limits;
-  if (o.depth > 0) {
-    limits.depth = o.depth;
-  } else {
-    limits.time_limit_ms = o.movetime_ms;
-    limits.hard_deadline = true;
-  }
   kept_length = 0;
   kept_score_valid = false;
+  kept_depth = 0;
+  for (int& k : kept_iterations) k = NO_SCORE;
+  own_book = 0;  // the book's move is no search
   const ThinkResult r = think(limits);
   ply = 0;
   move_start[0] = 0;
@@ -145,9 +168,95 @@ Analysis analyse(const Options& o) {
   // An iteration the clock cut may leave the result without a score: the
   // last line found, or the last iteration ended, has one.
   a.score = kept_score_valid ? kept_score : r.score > -INFINITE_SCORE && r.score < INFINITE_SCORE ? r.score : 0;
+  a.depth = kept_score_valid ? kept_depth : r.depth;
+  a.iteration_scores.assign(kept_iterations, kept_iterations + MAX_ITERATIONS + 1);
   a.best = move_list[r.slot];
   a.line = line_in_san(a.best);
   return a;
+}
+
+// A move searched less deep than this many plies gets its evaluation but
+// no judgement: at lower depths the score swings by more than the marks'
+// thresholds from one iteration to the next.
+constexpr int MIN_JUDGED_DEPTH = 8;  // see the README's "Annotating games"
+constexpr int BUILT_IN_BOOK_PLIES = 2;  // the built-in book answers the first two plies of the classical start
+const char* const CLASSICAL_START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// True when the book file holds m in the position on the board: the
+// search's own book door, asked with the root restricted to m.
+bool in_book_file(const Move& m) {
+  if (!book_open()) return false;
+  SearchLimits limits;
+  limits.depth = 1;
+  limits.filter_count = 1;
+  limits.filter[0] = ShortMove{m.from, m.to, 0, 0, static_cast<unsigned char>(m.promotion)};
+  own_book = 1;
+  const ThinkResult r = think(limits);
+  own_book = 0;
+  ply = 0;
+  move_start[0] = 0;
+  return r.outcome == THINK_MOVE && r.from_book_file;
+}
+
+bool same_move(const Move& a, const Move& b) { return a.from == b.from && a.to == b.to && a.promotion == b.promotion; }
+
+// The played move is judged on the score of the position after it at the
+// depth the best move's score was found at, less the ply it made: the root
+// search of iteration n searches each reply n - 1 plies deep. Comparing
+// with the after position's own deeper search would read every swing
+// between odd and even depths as a loss. When the after position's search
+// did not finish that iteration, it is searched to it here (within the
+// move time). A mate it found is exact as it stands.
+void settle_played_score(const Analysis& before, const Move& played, bool from_book, Analysis* after,
+                         const SearchLimits& limits) {
+  const int k = before.depth - 1;
+  if (from_book || before.terminal || after->terminal || is_mate_score(after->score) || same_move(played, before.best) || k < 1 ||
+      k > MAX_ITERATIONS || after->iteration_scores[k] != NO_SCORE)
+    return;
+  SearchLimits to_depth = limits;
+  to_depth.depth = k;
+  const Analysis again = analyse(to_depth);
+  after->iteration_scores[k] = again.iteration_scores[k];
+}
+
+// The scores a played move is judged on, the side to move's view: the best
+// move's and the played move's at the same depth. False when the move is
+// not judged: the search did not see deep enough, or the played move's
+// score at that depth is not known.
+bool judged_scores(const Analysis& before, const Move& played, const Analysis& after, int* best_cp, int* played_cp) {
+  if (before.terminal || (before.depth < MIN_JUDGED_DEPTH && !is_mate_score(before.score))) return false;
+  *best_cp = before.score;
+  if (same_move(played, before.best)) {
+    *played_cp = before.score;
+    return true;
+  }
+  if (after.terminal || is_mate_score(after.score)) {
+    // A mate found is exact at any depth.
+    *played_cp = -after.score;
+    return true;
+  }
+  const int k = before.depth - 1;
+  if (k < 1 || k > MAX_ITERATIONS || after.iteration_scores[k] == NO_SCORE) return false;
+  *played_cp = -after.iteration_scores[k];
+  return true;
+}
+
+// Creates the folder and those above it as needed; true when files can be
+// written in it. errno tells why not.
+bool usable_folder(const char* dir) {
+  std::string path(dir);
+  for (size_t at = 1; at <= path.size(); at++) {
+    if (at < path.size() && path[at] != '/') continue;
+    const std::string part = path.substr(0, at);
+    if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  if (stat(dir, &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return access(dir, W_OK | X_OK) == 0;
 }
 
 int clipped(int cp) { return cp > CLIP_CP ? CLIP_CP : cp < -CLIP_CP ? -CLIP_CP : cp; }
@@ -234,6 +343,8 @@ int annotate_tool(int argc, char** argv) {
     const bool has_value = i + 1 < argc;
     if (!std::strcmp(a, "--out") && has_value) {
       o.out = argv[++i];
+    } else if (!std::strcmp(a, "--book") && has_value) {
+      o.book = argv[++i];
     } else if (!std::strcmp(a, "--svg") && has_value) {
       o.svg_dir = argv[++i];
     } else if (!std::strcmp(a, "--movetime") && has_value) {
@@ -271,9 +382,16 @@ int annotate_tool(int argc, char** argv) {
   // The style's weights with its search: --style here or before the word.
   settle_style(0);
   init_engine();
+  if (o.book) {
+    if (const char* why = open_book(o.book)) {
+      std::fprintf(stderr, "zanquira annotate: cannot use the book %s: %s\n", o.book, why);
+      free_tables();
+      return 1;
+    }
+  }
   think_hooks = ThinkHooks{};
   think_hooks.best_line = keep_line;
-  think_hooks.iteration_finished = keep_score;
+  think_hooks.iteration_finished = keep_iteration;
   think_hooks.short_iterations = true;
 
   const PgnFile file = read_pgn(text, false);
@@ -292,19 +410,45 @@ int annotate_tool(int argc, char** argv) {
     searches += static_cast<long long>(g.moves.size()) + 1;
   }
 
+  bool any_move = false;
+  for (const PgnGame* g : games) any_move = any_move || !g->moves.empty();
+  if (!any_move) {
+    std::fprintf(stderr, "zanquira annotate: no game to annotate in %s\n", o.in);
+    free_tables();
+    return 1;
+  }
+  // The outputs are tried before hours of analysis, not after them.
+  std::FILE* out_file = nullptr;
+  if (o.out && !(out_file = std::fopen(o.out, "w"))) {
+    std::fprintf(stderr, "zanquira annotate: cannot write %s: %s\n", o.out, std::strerror(errno));
+    free_tables();
+    return 1;
+  }
+  if (o.svg_dir && !usable_folder(o.svg_dir)) {
+    std::fprintf(stderr, "zanquira annotate: cannot write in %s: %s\n", o.svg_dir, std::strerror(errno));
+    if (out_file) std::fclose(out_file);
+    free_tables();
+    return 1;
+  }
+
+  const SearchLimits limits = limits_of(o);
   std::string output;
   bool svg_failed = false;
   long long done = 0;
   const int64_t started = now_ms();
   for (size_t gi = 0; gi < games.size(); gi++) {
     const PgnGame& g = *games[gi];
-    parse_fen(pgn_start_fen(g).c_str());
+    const std::string start_fen = pgn_start_fen(g);
+    parse_fen(start_fen.c_str());
+    const bool classical_start = !chess960 && start_fen == CLASSICAL_START_FEN;
     test_mode = 1;  // no book move stands in for a search
     const size_t n = g.moves.size();
     std::vector<Analysis> an;
     std::vector<Move> played;
+    std::vector<bool> from_book;  // [i]: the book's move, or a position the built-in book answers
     for (size_t i = 0; i <= n; i++) {
-      an.push_back(analyse(o));
+      an.push_back(analyse(limits));
+      if (i > 0) settle_played_score(an[i - 1], played[i - 1], from_book[i - 1], &an[i], limits);
       done++;
       const int64_t spent = now_ms() - started;
       const int64_t left = o.depth > 0 ? (done ? spent * (searches - done) / done : 0)
@@ -315,8 +459,12 @@ int annotate_tool(int argc, char** argv) {
       if (i == n) break;
       ply = 0;
       move_start[0] = 0;
-      const SanResult r = read_san(g.moves[i].san.c_str(), SAN_ENGLISH);
+      SanResult r = read_san(g.moves[i].san.c_str(), SAN_ENGLISH);
       played.push_back(move_list[r.index]);
+      from_book.push_back((classical_start && i < BUILT_IN_BOOK_PLIES) || in_book_file(played.back()));
+      ply = 0;
+      move_start[0] = 0;
+      r = read_san(g.moves[i].san.c_str(), SAN_ENGLISH);
       play_on_record(r.index);
     }
 
@@ -329,19 +477,19 @@ int annotate_tool(int argc, char** argv) {
     for (size_t i = 0; i < n; i++) {
       const Analysis& before = an[i];
       const Analysis& after = an[i + 1];
-      const Move& m = played[i];
-      const bool best = m.from == before.best.from && m.to == before.best.to && m.promotion == before.best.promotion;
-      const int cp_before = before.score;
-      const int cp_after = -after.score;
-      double loss = best ? 0 : winning_chances(cp_before) - winning_chances(cp_after);
+      int cp_before = 0, cp_after = 0;
+      const bool judged = !from_book[i] && judged_scores(before, played[i], after, &cp_before, &cp_after);
+      double loss = judged ? winning_chances(cp_before) - winning_chances(cp_after) : 0;
       if (loss < 0) loss = 0;
       const MoveMark mark = loss >= BLUNDER_LOSS ? MARK_BLUNDER
                             : loss >= MISTAKE_LOSS ? MARK_MISTAKE
                             : loss >= INACCURACY_LOSS ? MARK_INACCURACY
                                                       : MARK_NONE;
       SideTally& t = tally[before.side == WHITE ? 0 : 1];
-      t.moves++;
-      if (!best && clipped(cp_before) > clipped(cp_after)) t.loss += clipped(cp_before) - clipped(cp_after);
+      if (judged) {
+        t.moves++;
+        if (clipped(cp_before) > clipped(cp_after)) t.loss += clipped(cp_before) - clipped(cp_after);
+      }
       t.marks[mark]++;
       PgnMove pm;
       pm.san = g.moves[i].san;
@@ -372,7 +520,7 @@ int annotate_tool(int argc, char** argv) {
     output += write_pgn(out);
 
     if (o.svg_dir) {
-      const std::string fen = pgn_start_fen(g);
+      const std::string& fen = start_fen;
       const size_t blank = fen.find(' ');
       const bool black_first = blank != std::string::npos && fen.compare(blank, 3, " b ") == 0;
       int full_move = 1;
@@ -393,8 +541,9 @@ int annotate_tool(int argc, char** argv) {
   }
   std::fprintf(stderr, "\n");
   free_tables();
-  if (o.out) {
-    if (!write_file(o.out, output)) {
+  if (out_file) {
+    const bool written = std::fwrite(output.data(), 1, output.size(), out_file) == output.size();
+    if (std::fclose(out_file) != 0 || !written) {
       std::fprintf(stderr, "zanquira annotate: cannot write %s\n", o.out);
       return 1;
     }
