@@ -111,6 +111,30 @@ TEST(Uci, IsreadyDuringSearchAndStopAfterInfinite) {
   EXPECT_EQ(u.count("bestmove"), 1);
 }
 
+// A GUI that sends many lines while the engine thinks loses none of them:
+// they are handled in order once the search ends.
+TEST(Uci, ManyLinesDuringASearchAreAllKept) {
+  Uci u;
+  u.s.send("position startpos");
+  u.s.mark();
+  u.s.send("go infinite");
+  u.s.drain(200);
+  for (int i = 0; i < 40; i++) u.s.send("position startpos moves e2e4");
+  u.s.send("position fen 8/8/8/4k3/8/8/8/R3K3 w - - 0 1");
+  u.s.send("go depth 4");
+  u.s.send("stop");
+  ASSERT_TRUE(u.s.wait_for("bestmove", 3000));
+  u.s.mark();
+  // The held "go" searches the last position given: a rook or king move.
+  ASSERT_TRUE(u.s.wait_for("bestmove", 20000)) << u.s.since_mark();
+  u.s.wait_for("\n", 1000);
+  const std::string out = u.s.since_mark();
+  const size_t at = out.find("bestmove ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string from = out.substr(at + 9, 2);
+  EXPECT_TRUE(from == "a1" || from == "e1") << out;
+}
+
 TEST(Uci, InfiniteSearchThatEndsEarlyStillWaitsForStop) {
   Uci u;
   // Mate in one: the search is over at once, the answer waits for "stop".

@@ -35,10 +35,12 @@ namespace zq {
 namespace {
 
 constexpr size_t LINE_SIZE = 131072;  // a "position" line holds a game of over 20,000 half-moves
-constexpr int PENDING_LINES = 16;     // lines kept while a search runs
+constexpr size_t HELD_BYTES = 1 << 20;  // room for the lines that arrive while a search runs
+constexpr int HELD_LINES = 1024;         // and their number
 
-char pending[PENDING_LINES][LINE_SIZE];  // [i]: a line that arrived during a search, in order
-int pending_count = 0;                   // lines held in pending
+char held_text[HELD_BYTES];  // the held lines in arrival order, each ended by its NUL
+size_t held_bytes = 0;       // bytes of held_text in use
+int held_count = 0;          // lines held in held_text
 int leave_status = -1;                   // the run's exit status once "quit" or the end of input came; -1 before
 
 // State of the running "go".
@@ -49,6 +51,29 @@ void say(const char* text) {
   std::fputs(text, stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+// Keeps a line that arrived during a search, to be handled once it ends. A
+// GUI sends a few; a flood beyond the room is told, line by line, and the
+// search goes on.
+void hold_line(const char* line) {
+  const size_t len = std::strlen(line);
+  if (held_count >= HELD_LINES || held_bytes + len + 1 > HELD_BYTES) {
+    say("info string too many lines during the search: line dropped");
+    return;
+  }
+  std::memcpy(held_text + held_bytes, line, len + 1);
+  held_bytes += len + 1;
+  held_count++;
+}
+
+// Moves the oldest held line to out (LINE_SIZE bytes).
+void take_held_line(char* out) {
+  const size_t len = std::strlen(held_text);
+  std::memcpy(out, held_text, len + 1);
+  std::memmove(held_text, held_text + len + 1, held_bytes - len - 1);
+  held_bytes -= len + 1;
+  held_count--;
 }
 
 // "quit" (status 0) or the end of input (status 1): the loop leaves once
@@ -140,7 +165,7 @@ void await_stop() {
     if (is_word(word, "isready")) say("readyok");
     else if (is_word(word, "stop") || is_word(word, "ponderhit")) stop_requested = true;
     else if (is_word(word, "quit")) leave(0);
-    else if (pending_count < PENDING_LINES) std::snprintf(pending[pending_count++], LINE_SIZE, "%s", line);
+    else hold_line(line);
   }
 }
 
@@ -271,8 +296,8 @@ int uci_poll(bool) {
     } else if (is_word(word, "quit")) {
       leave(0);
       return 1;
-    } else if (pending_count < PENDING_LINES) {
-      std::snprintf(pending[pending_count++], LINE_SIZE, "%s", line);
+    } else {
+      hold_line(line);
     }
   }
   return 0;
@@ -283,11 +308,9 @@ int uci_loop() {
   print_uci_options();
   char line[LINE_SIZE];
   while (leave_status < 0) {
-    while (pending_count > 0 && leave_status < 0) {
+    while (held_count > 0 && leave_status < 0) {
       char held[LINE_SIZE];
-      std::memcpy(held, pending[0], LINE_SIZE);
-      for (int i = 1; i < pending_count; i++) std::memcpy(pending[i - 1], pending[i], LINE_SIZE);
-      pending_count--;
+      take_held_line(held);
       handle_line(held);
     }
     std::fflush(stdout);
