@@ -200,20 +200,24 @@ bool live_entry(const WeightRow& r, int k) {
   return true;
 }
 
-// The rows whose entries differ from the base set, as a weights text.
+// The rows whose entries differ from the base set, as a weights text; with
+// none, the first row as it stands, so that the file is still a weights
+// file (one of comments only is refused) and reads as the base set.
 std::string changed_rows(const EvalWeights& set, const EvalWeights& base) {
   EvalWeights a = set, b = base;
+  auto row_text = [&](const WeightRow& r) {
+    std::string text = r.name;
+    for (int k = 0; k < r.count; k++) text += " " + std::to_string(*weight_entry(a, r, k));
+    return text + '\n';
+  };
   std::string out;
   for (int i = 0; i < weight_row_count; i++) {
     const WeightRow& r = weight_rows[i];
     bool differs = false;
     for (int k = 0; k < r.count; k++) differs |= *weight_entry(a, r, k) != *weight_entry(b, r, k);
-    if (!differs) continue;
-    out += r.name;
-    for (int k = 0; k < r.count; k++) out += " " + std::to_string(*weight_entry(a, r, k));
-    out += '\n';
+    if (differs) out += row_text(r);
   }
-  return out;
+  return out.empty() ? row_text(weight_rows[0]) : out;
 }
 
 bool write_weights(const std::string& path, const std::string& text, double k, double train, double valid) {
