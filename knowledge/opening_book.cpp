@@ -4,8 +4,10 @@
 #include "knowledge/opening_book.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "core/bounded_file.h"
 #include "core/position.h"
 #include "knowledge/polyglot_key.h"
 #include "moves/ordering.h"
@@ -19,7 +21,7 @@ uint64_t book_seed = 0x2545f4914f6cdd1dULL;
 namespace {
 
 constexpr size_t ENTRY_BYTES = 16;
-constexpr long MAX_BOOK_BYTES = 1L << 30;  // larger files are refused
+constexpr long long MAX_BOOK_BYTES = 1LL << 30;  // larger files are refused unread
 
 struct BookEntry {
   uint64_t key;
@@ -77,17 +79,17 @@ const char* open_book(const char* path) {
   book.clear();
   book.shrink_to_fit();
   if (!path || !*path) return nullptr;
-  std::FILE* f = std::fopen(path, "rb");
+  long long size = 0;
+  std::string why;
+  std::FILE* f = open_bounded_file(path, MAX_BOOK_BYTES, &size, &why);
   if (!f) {
-    std::snprintf(reason, sizeof reason, "book file %s cannot be opened", path);
+    if (why.rfind("cannot", 0) == 0) why = "cannot be opened";
+    std::snprintf(reason, sizeof reason, "book file %s %s", path, why.c_str());
     return reason;
   }
-  long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  std::rewind(f);
-  if (size <= 0 || size > MAX_BOOK_BYTES || size % static_cast<long>(ENTRY_BYTES) != 0) {
+  if (size <= 0 || size % static_cast<long long>(ENTRY_BYTES) != 0) {
     std::fclose(f);
-    std::snprintf(reason, sizeof reason, "book file %s is not a Polyglot book (%ld bytes, not whole 16-byte entries)",
+    std::snprintf(reason, sizeof reason, "book file %s is not a Polyglot book (%lld bytes, not whole 16-byte entries)",
                   path, size);
     return reason;
   }

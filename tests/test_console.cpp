@@ -97,6 +97,19 @@ TEST_F(Console, LevelDialogue) {
   EXPECT_EQ(reply("8"), PROMPT);  // nothing after the depth
 }
 
+// An answer that is no level, or no depth, is asked again.
+TEST_F(Console, LevelDialogueAsksAgain) {
+  EXPECT_EQ(reply("N", " Nivel: "), " Nivel: ");
+  EXPECT_EQ(reply("abc", " Nivel: "), " Nivel: ");
+  EXPECT_EQ(reply("-5", " Nivel: "), " Nivel: ");
+  EXPECT_EQ(reply("", " Nivel: "), " Nivel: ");
+  EXPECT_EQ(reply("7"), std::string("Nivel= 7 segundos\n") + PROMPT);
+  EXPECT_EQ(reply("N", " Nivel: "), " Nivel: ");
+  EXPECT_EQ(reply("13", " Ply: "), " Ply: ");
+  EXPECT_EQ(reply("x", " Ply: "), " Ply: ");
+  EXPECT_EQ(reply("2"), PROMPT);
+}
+
 // Depth one without a time limit: the engine answers a move at once and
 // shows the board with White to move again.
 TEST_F(Console, EngineAnswersAMove) {

@@ -66,9 +66,10 @@ TEST_F(ConsoleCommands, LevelNumbersOutOfRange) {
   };
   const Case cases[] = {
       {{"99999999"}, NO_TIME_LIMIT / 1000 * 1000, 60},
-      {{"-5"}, 0, 60},
+      {{"-5", "3"}, 3000, 60},  // no level: asked again
+      {{"0"}, 0, 60},
       {{"13", "99999999999"}, NO_TIME_LIMIT, 60},
-      {{"13", "-7"}, NO_TIME_LIMIT, 0},
+      {{"13", "-7", "0"}, NO_TIME_LIMIT, 0},
   };
   for (const Case& c : cases) {
     static std::vector<std::string> pending;

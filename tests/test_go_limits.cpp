@@ -37,7 +37,9 @@ const GoRow go_rows[] = {
     {"mate 40", 60, NONE, 20, false, 0, false, false, NONE},
     {"nodes 5000", 60, NONE, 20, false, 5000, false, false, NONE},
     {"movetime 250", 60, 250, 20, true, 0, false, false, 250},
-    {"movetime 0", 60, 1, 20, true, 0, false, false, 1},
+    // No time to spend: one ply without a clock, so that the move is searched.
+    {"movetime 0", 1, NONE, 20, false, 0, false, false, NONE},
+    {"wtime 0 btime 0", 1, NONE, 20, false, 0, false, false, NONE},
     // The clock rule: a twentieth when ahead of the opponent, the increment
     // on top, a control's moves counted from movestogo.
     {"wtime 6000 btime 3000", 60, 300, 20, false, 0, false, false, 300},
@@ -89,6 +91,10 @@ TEST(GoLimits, BadNumbersAndUnknownWordsAreNoted) {
       {"wtime depth 4", {"go wtime needs a number"}, 4, 0},
       {"frobnicate depth 4", {"go: unknown word frobnicate"}, 4, -1},
       {"depth 99999999999999999999", {"go depth needs a number", "go: unknown word 99999999999999999999"}, 0, -1},
+      // A refused number leaves a number given before it, and a later one counts.
+      {"depth 7 depth -3", {"go depth needs a number", "go: unknown word -3"}, 7, -1},
+      {"depth -3 depth 7", {"go depth needs a number", "go: unknown word -3"}, 7, -1},
+      {"wtime 500 depth 2 wtime", {"go wtime needs a number"}, 2, 500},
   };
   for (const Row& r : rows) {
     const GoWords w = parse_go(r.go);

@@ -75,6 +75,32 @@ constexpr long long MOVETIME_SLACK_MS = zq_test::SANITIZED_BUILD ? 150 : 25;
 
 // The strong style spends a move time whole, and ends within it even with
 // a Move Overhead to keep off it.
+// A refused number does not undo the good one before it: the move time
+// stands (the search may stop early, never at once).
+TEST(Uci, ARefusedMovetimeKeepsTheGivenOne) {
+  Uci u;
+  u.s.send("position startpos moves e2e4 e7e5");
+  const long long start = now_ms();
+  const std::string out = u.search("go movetime 400 movetime -1");
+  EXPECT_GE(now_ms() - start, 150) << out;
+  EXPECT_NE(out.find("info string go movetime needs a number\n"), std::string::npos) << out;
+}
+
+// No time left on the clock, or none to spend: the move still comes from a
+// search (one ply at least), never the first legal move unsearched.
+TEST(Uci, AnEmptyClockStillPlaysASearchedMove) {
+  Uci u;
+  for (const char* go : {"go wtime 0 btime 0", "go wtime -5 btime -5", "go movetime 1", "go movetime 0 winc 0"}) {
+    u.s.send("position startpos moves e2e4 e7e5");
+    const std::string out = u.search(go);
+    const size_t info = out.rfind("info depth");
+    ASSERT_NE(info, std::string::npos) << go << ": " << out;
+    EXPECT_TRUE(std::regex_search(out.substr(info), std::regex("^info depth [0-9]+ .*nodes [1-9][0-9]* .*pv ")))
+        << go << ": " << out;
+    EXPECT_EQ(out.find("bestmove b1a3"), std::string::npos) << go << ": " << out;
+  }
+}
+
 TEST(Uci, StrongMovetimeIsSpentAlmostWholeAndNeverExceeded) {
   struct Case {
     int overhead_ms, movetime_ms, least_ms;

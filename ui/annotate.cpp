@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bounded_file.h"
 #include "core/position.h"
 #include "core/score.h"
 #include "core/style.h"
@@ -290,16 +291,6 @@ std::string duration(int64_t ms) {
   return buf;
 }
 
-bool read_file(const char* name, std::string* text) {
-  struct stat st;
-  if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
-}
 
 bool write_file(const std::string& name, const std::string& text) {
   std::FILE* f = std::fopen(name.c_str(), "w");
@@ -373,8 +364,9 @@ int annotate_tool(int argc, char** argv) {
     return 2;
   }
   std::string text;
-  if (!read_file(o.in, &text)) {
-    std::fprintf(stderr, "zanquira annotate: cannot read %s\n", o.in);
+  std::string why;
+  if (!read_bounded_file(o.in, MAX_PGN_FILE_BYTES, &text, &why)) {
+    std::fprintf(stderr, "zanquira annotate: %s %s\n", o.in, why.c_str());
     return 1;
   }
   if (o.hash_mb > 0) tt_entries = static_cast<uint64_t>(o.hash_mb) * 1024 * 1024 / sizeof(TTEntry);

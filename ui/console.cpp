@@ -1,5 +1,6 @@
 #include "ui/console.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,26 +69,36 @@ int leave(int status) {
 
 LineReader next_line = read_line;  // where the dialogue reads its further lines
 
-// Returns false at end of input.
-bool level_dialogue() {
+// Prints the prompt and reads a whole number of zero or more into *n, the
+// prompt again after any other answer. Returns false at end of input.
+bool ask_count(const char* prompt, long* n) {
   char line[LEVEL_LINE];
-  std::printf(" Nivel: ");
-  std::fflush(stdout);
-  if (!next_line(line, sizeof line)) return false;
-  upper_case(line);
-  long n = std::strtol(line, nullptr, 10);
-  if (n == 13) {
-    std::printf(" Ply: ");
+  for (;;) {
+    std::printf("%s", prompt);
     std::fflush(stdout);
     if (!next_line(line, sizeof line)) return false;
     upper_case(line);
+    const char* p = line;
+    const long long v = read_count(&p);
+    if (v >= 0 && !*skip_blanks(p)) {
+      *n = v > LONG_MAX ? LONG_MAX : static_cast<long>(v);
+      return true;
+    }
+  }
+}
+
+// Returns false at end of input.
+bool level_dialogue() {
+  long n = 0;
+  if (!ask_count(" Nivel: ", &n)) return false;
+  if (n == 13) {
+    long depth = 0;
+    if (!ask_count(" Ply: ", &depth)) return false;
     // The search plays at least one ply and at most the deepest iteration.
-    const long depth = std::strtol(line, nullptr, 10);
-    max_depth = static_cast<int>(depth < 0 ? 0 : depth > MAX_LEVEL_DEPTH ? MAX_LEVEL_DEPTH : depth);
+    max_depth = static_cast<int>(depth > MAX_LEVEL_DEPTH ? MAX_LEVEL_DEPTH : depth);
     time_limit_ms = NO_TIME_LIMIT;
   } else {
-    // More seconds than a budget holds mean no limit; fewer than none, none.
-    if (n < 0) n = 0;
+    // More seconds than a budget holds mean no limit.
     if (n > NO_TIME_LIMIT / 1000) n = NO_TIME_LIMIT / 1000;
     time_limit_ms = static_cast<int>(n) * 1000;
     std::printf("Nivel= %d segundos\n", static_cast<int>(n));

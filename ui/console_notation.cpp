@@ -1,13 +1,10 @@
 #include "ui/console_notation.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "core/bounded_file.h"
 #include "core/fen.h"
 #include "core/position.h"
 #include "moves/game_record.h"
@@ -66,8 +63,6 @@ bool read_text(const std::string&, std::string* text) {
   return true;
 }
 #else
-constexpr long long MAX_PGN_BYTES = 256LL << 20;  // CARGA reads no larger file
-
 bool write_text(const char* name, const std::string& text) {
   std::FILE* f = std::fopen(name, "w");
   if (!f) return false;
@@ -76,14 +71,8 @@ bool write_text(const char* name, const std::string& text) {
 }
 // Only a regular file is read, and not one larger than a PGN file should be.
 bool read_text(const std::string& name, std::string* text) {
-  struct stat st;
-  if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MAX_PGN_BYTES) return false;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
+  std::string why;
+  return read_bounded_file(name.c_str(), MAX_PGN_FILE_BYTES, text, &why);
 }
 #endif
 

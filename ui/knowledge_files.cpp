@@ -3,10 +3,9 @@
 #include "ui/knowledge_files.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "core/bounded_file.h"
 #include "core/style.h"
 #include "eval/weights.h"
 #include "knowledge/opening_book.h"
@@ -25,6 +24,17 @@ int tablebase_cache_mb = TABLEBASE_CACHE_DEFAULT_MB;  // cache size last set
 std::string startup_faults[3];       // [0] book, [1] tables, [2] weights: faults of the command line's files, told on the console
 std::string weights_file_text;       // the weights file in force, "" for none
 bool tables_ready = false;           // the engine's tables are allocated: a new set clears them
+
+// A line with a word before any "#": a file without one is only comments.
+bool holds_a_weight(const std::string& text) {
+  bool in_comment = false;
+  for (const char c : text) {
+    if (c == '\n') in_comment = false;
+    else if (c == '#') in_comment = true;
+    else if (!in_comment && c != ' ' && c != '\t' && c != '\r') return true;
+  }
+  return false;
+}
 
 void tell(const char* fault, int which) {
   if (!fault) return;
@@ -73,18 +83,21 @@ bool set_weights_file(const char* path) {
   settle_search();
   startup_faults[2].clear();
   std::string text;
+  std::string why;
   if (path && *path) {
-    std::ifstream in(path);
-    if (!in) {
-      tell(("Weights file " + std::string(path) + " cannot be read").c_str(), 2);
+    // A weights file is a few kilobytes of text: a folder, a device, an
+    // endless FIFO or a file of no weight at all is no weights file.
+    if (!read_bounded_file(path, MAX_WEIGHTS_FILE_BYTES, &text, &why)) {
+      if (why.rfind("cannot", 0) == 0) why = "cannot be read";
+      tell(("Weights file " + std::string(path) + " " + why).c_str(), 2);
       return false;
     }
-    std::stringstream all;
-    all << in.rdbuf();
-    text = all.str();
+    if (text.empty() || !holds_a_weight(text)) {
+      tell(("Weights file " + std::string(path) + (text.empty() ? " is empty" : " holds no weight")).c_str(), 2);
+      return false;
+    }
   }
   int line = 0;
-  std::string why;
   if (!use_weights(play_style, text, &line, &why)) {
     tell(("Weights file " + std::string(path) + " refused, line " + std::to_string(line) + ": " + why).c_str(), 2);
     return false;

@@ -8,6 +8,7 @@ namespace zq {
 
 constexpr int TABLEBASE_CACHE_DEFAULT_MB = 32;
 constexpr int TABLEBASE_CACHE_MAX_MB = 1024;
+constexpr long long MAX_WEIGHTS_FILE_BYTES = 1LL << 20;  // larger weights files are refused unread
 
 // Opens the book file (empty: none) and says so when it cannot be used.
 void set_book_file(const char* path);
@@ -17,8 +18,9 @@ void set_tablebase_paths(const char* paths);
 void set_tablebase_cache(int mb);
 
 // Reads a weights file (empty: none) over the style's set and puts it in
-// force; a file that cannot be read or is refused is said with the line
-// at fault, and the set in force stays. True when the file was taken.
+// force; a file that cannot be read, is no regular file, is larger than
+// MAX_WEIGHTS_FILE_BYTES, holds no weight or is refused is said (with the
+// line at fault), and the set in force stays. True when the file was taken.
 bool set_weights_file(const char* path);
 // Puts the current style's set in force again, with the weights file over
 // it: after a change of style.

@@ -8,6 +8,8 @@
 
 namespace zq {
 
+constexpr long long MAX_PGN_FILE_BYTES = 256LL << 20;  // CARGA and annotate read no larger PGN file
+
 // One move of a game or of a variation, with what the file says of it.
 struct PgnMove {
   std::string san;                               // the move as written (marks moved to nags)

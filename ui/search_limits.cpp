@@ -15,6 +15,7 @@ namespace {
 constexpr int DEEPEST_ITERATION = 60;          // "go depth" beyond it counts as it
 constexpr long long MAX_CLOCK_CS = 200000000;  // larger clocks count as this many centiseconds
 constexpr int LEAST_CLOCK_MS = 10;             // a clock that the overhead would empty counts as this much
+constexpr int LEAST_BUDGET_MS = 2;             // a smaller budget searches one ply without a clock
 
 int clamp_int(long long v) { return static_cast<int>(v > 2000000000LL ? 2000000000LL : v); }
 
@@ -30,6 +31,7 @@ int centiseconds_ms(long long ms) {
 GoWords parse_go(const char* args) {
   GoWords w;
   bool listing_moves = false;  // the words after "searchmoves" are moves
+  std::vector<const long long*> valued;  // the keywords that had a number: a refused one does not undo it
   char word[64];
   const char* p = args;
   while (next_word(&p, word, sizeof word)) {
@@ -56,7 +58,12 @@ GoWords parse_go(const char* args) {
     if (v < 0) {
       w.notes.push_back(std::string("go ") + word + " needs a number");
       p = before;
+      bool had_one = false;
+      for (const long long* t : valued) had_one = had_one || t == target;
+      if (had_one) continue;
       v = 0;
+    } else {
+      valued.push_back(target);
     }
     *target = v;
   }
@@ -97,6 +104,15 @@ SearchLimits go_limits(const GoWords& w, const GoContext& c) {
     if (b.counts_moves) l.moves_to_go = b.moves_to_go;
     l.time_limit_ms = b.limit_ms;
     l.hard_ms = b.hard_ms;
+  }
+  // A budget the millisecond clock cannot keep (no time left) may end the
+  // search before its first move is searched: one ply instead, whatever it
+  // takes (a few hundred nodes), so that the move played is a searched one.
+  if (!w.infinite && !w.ponder && l.time_limit_ms < LEAST_BUDGET_MS) {
+    l.depth = 1;
+    l.time_limit_ms = NO_TIME_LIMIT;
+    l.hard_ms = 0;
+    l.hard_deadline = false;
   }
   // No limit at all is an analysis, as "go infinite" is.
   l.analyse = w.infinite || w.ponder ||

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/bounded_file.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "core/score.h"
@@ -29,6 +29,9 @@
 namespace zq {
 
 namespace {
+
+constexpr long long MAX_DATA_FILE_BYTES = 4LL << 30;  // larger data files are refused unread
+constexpr size_t MAX_DATA_LINE = 256;                 // a data line is a FEN and a result: longer ones are skipped
 
 // One position, packed: a nibble a square (kind, and 8 for Black), the
 // side, the castled flags, the castling squares not yet moved, the
@@ -96,18 +99,28 @@ void unpack(const Packed& p) {
 // Every `every`-th position of the file, at most limit of them (0: all):
 // the positions of one game are alike, and a sample across many games
 // teaches more than as many positions from few.
+// A data file is a regular file of at most MAX_DATA_FILE_BYTES; a line
+// longer than a data line can be is no position.
 bool load(const std::string& path, std::vector<Packed>& out, long limit, long every) {
-  std::ifstream in(path);
-  if (!in) return false;
+  long long bytes = 0;
+  std::string why;
+  std::FILE* in = open_bounded_file(path.c_str(), MAX_DATA_FILE_BYTES, &bytes, &why);
+  if (!in) {
+    std::fprintf(stderr, "tune: %s %s\n", path.c_str(), why.c_str());
+    return false;
+  }
   std::string line;
-  for (long n = 0; std::getline(in, line) && (limit <= 0 || static_cast<long>(out.size()) < limit); n++) {
-    if (n % every) continue;
+  bool cut = false;
+  for (long n = 0; read_bounded_line(in, MAX_DATA_LINE, &line, &cut) && (limit <= 0 || static_cast<long>(out.size()) < limit);
+       n++) {
+    if (n % every || cut) continue;
     double result = 0;
     if (!read_data_line(line.c_str(), &result)) continue;
     Packed p = pack();
     p.halves = static_cast<unsigned char>(std::lround(2 * result));
     out.push_back(p);
   }
+  std::fclose(in);
   return true;
 }
 
@@ -187,20 +200,24 @@ bool live_entry(const WeightRow& r, int k) {
   return true;
 }
 
-// The rows whose entries differ from the base set, as a weights text.
+// The rows whose entries differ from the base set, as a weights text; with
+// none, the first row as it stands, so that the file is still a weights
+// file (one of comments only is refused) and reads as the base set.
 std::string changed_rows(const EvalWeights& set, const EvalWeights& base) {
   EvalWeights a = set, b = base;
+  auto row_text = [&](const WeightRow& r) {
+    std::string text = r.name;
+    for (int k = 0; k < r.count; k++) text += " " + std::to_string(*weight_entry(a, r, k));
+    return text + '\n';
+  };
   std::string out;
   for (int i = 0; i < weight_row_count; i++) {
     const WeightRow& r = weight_rows[i];
     bool differs = false;
     for (int k = 0; k < r.count; k++) differs |= *weight_entry(a, r, k) != *weight_entry(b, r, k);
-    if (!differs) continue;
-    out += r.name;
-    for (int k = 0; k < r.count; k++) out += " " + std::to_string(*weight_entry(a, r, k));
-    out += '\n';
+    if (differs) out += row_text(r);
   }
-  return out;
+  return out.empty() ? row_text(weight_rows[0]) : out;
 }
 
 bool write_weights(const std::string& path, const std::string& text, double k, double train, double valid) {
