@@ -375,8 +375,8 @@ int annotate_tool(int argc, char** argv) {
   settle_style(0);
   init_engine();
   if (o.book) {
-    if (const char* why = open_book(o.book)) {
-      std::fprintf(stderr, "zanquira annotate: cannot use the book %s: %s\n", o.book, why);
+    if (const char* refusal = open_book(o.book)) {
+      std::fprintf(stderr, "zanquira annotate: cannot use the book %s: %s\n", o.book, refusal);
       free_tables();
       return 1;
     }
