@@ -43,10 +43,9 @@ bool is_ignored(const char* word) {
 void print_features() {
   std::printf("feature name=0 myname=\"Zanquira_II %s\"\n", ENGINE_VERSION);
   std::printf("feature setboard=1 playother=1 colors=0 reuse=0\n");
-  // A list of more than one variant is quoted, as XBoard reads a string
-  // feature; the default line stays as it always was.
+  // A string feature is quoted: XBoard rejects the bare word.
   std::printf("feature analyze=1 ping=1 draw=0 variants=%s\n",
-              offer_chess960 ? "\"normal,fischerandom\"" : "normal");
+              offer_chess960 ? "\"normal,fischerandom\"" : "\"normal\"");
   std::printf("feature sigint=0 sigterm=0 ics=0 done=1\n");
 }
 
