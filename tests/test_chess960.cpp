@@ -302,7 +302,7 @@ TEST(Chess960Cecp, VariantWithCastlingAsOO) {
   plain.send("xboard");
   plain.send("protover 2");
   ASSERT_TRUE(plain.wait_for("done=1"));
-  EXPECT_NE(plain.output().find("feature analyze=1 ping=1 draw=0 variants=normal\n"), std::string::npos);
+  EXPECT_NE(plain.output().find("feature analyze=1 ping=1 draw=0 variants=\"normal\"\n"), std::string::npos);
   plain.send("quit");
 
   Session s(Session::PIPES, "--chess960");

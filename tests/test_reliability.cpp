@@ -364,9 +364,16 @@ TEST(OverlongLines, TheTailOfALongLineIsNeverACommand) {
     }
     if (*c.before) s.send(c.before);
     s.send(c.line);
-    // During an analysis "ping" is read and dropped: the analysis must still
-    // be running, so the first pong to arrive is the one sent after "exit".
-    if (!c.uci && *c.before) s.send("ping 1");
+    // During an analysis "ping" is answered and the analysis goes on: it
+    // must still be running, so thinking lines follow the pong.
+    if (!c.uci && *c.before) {
+      s.send("ping 1");
+      ASSERT_TRUE(s.wait_for("pong 1\n")) << what;
+      s.mark();
+      const long long start = zq_test::clock_ms();
+      while (zq_test::thinking_depths(s.since_mark()).empty() && zq_test::clock_ms() - start < 10000) s.drain(50);
+      EXPECT_FALSE(zq_test::thinking_depths(s.since_mark()).empty()) << what << ": the analysis ended early";
+    }
     if (*c.after) s.send(c.after);
     s.mark();
     if (c.uci) {
@@ -375,7 +382,6 @@ TEST(OverlongLines, TheTailOfALongLineIsNeverACommand) {
     } else {
       s.send("ping 2");
       EXPECT_TRUE(s.wait_for("pong 2")) << what;
-      EXPECT_EQ(s.output().find("pong 1"), std::string::npos) << what << ": the search ended early";
     }
     if (c.uci && *c.before) {
       ASSERT_TRUE(s.wait_for("bestmove")) << what;

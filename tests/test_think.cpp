@@ -163,7 +163,7 @@ TEST_F(Think, MateMessages) {
   EXPECT_EQ(game_ply, 0);
   set_protocol(Protocol::CECP);
   out = run();
-  EXPECT_EQ(out, "");
+  EXPECT_EQ(out, "1-0 {White mates}\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -19,7 +19,7 @@ TEST(Xboard, HandshakeFeaturesAndQuit) {
   // Each feature line starts a line of its own, the first one too.
   EXPECT_NE(s.output().find("\nfeature name=0 myname=\"Zanquira_II 2023\"\n"
                             "feature setboard=1 playother=1 colors=0 reuse=0\n"
-                            "feature analyze=1 ping=1 draw=0 variants=normal\n"
+                            "feature analyze=1 ping=1 draw=0 variants=\"normal\"\n"
                             "feature sigint=0 sigterm=0 ics=0 done=1\n"),
             std::string::npos);
   s.send("quit");

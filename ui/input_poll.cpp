@@ -2,38 +2,42 @@
 #include "ui/input_poll.h"
 
 #include "search/limits.h"
+#include "ui/held_lines.h"
 #include "ui/input.h"
-#include "ui/words.h"
+#include "ui/xboard.h"
 
 namespace zq {
 
 namespace {
 
-constexpr size_t POLL_LINE = 256;
-
-// A waiting protocol line: a ponder search ends on any input and leaves the
-// line to the protocol loop; any other search reads it and stops only for
-// "exit" or "?", the rest being dropped.
+// Waiting protocol lines: a ponder search ends on any input and leaves the
+// lines to the protocol loop; any other search reads every whole line and
+// drops, holds or stops by what the line asks (search_line_effect).
 int protocol_input() {
-  if (!input_line_ready()) return 0;
-  if (search_limits.ponder) return 1;
-  char line[POLL_LINE];
-  if (!input_read_line(line, sizeof line)) return 0;  // end of input: the loop sees it after the move
-  char word[POLL_LINE];
-  const char* p = line;
-  if (!next_word(&p, word, sizeof word)) return 0;
-  return is_word(word, "?") || is_word(word, "exit") ? 1 : 0;
+  if (search_limits.ponder) return held_line_count() > 0 || input_line_ready() ? 1 : 0;
+  while (input_line_ready()) {
+    // A full store stops the search: its lines are acted on, then the rest.
+    if (held_line_count() == HELD_LINES) return 1;
+    char line[HELD_LINE_SIZE];
+    // End of input: a move still comes (the loop then leaves); an analysis ends.
+    if (!input_read_line(line, sizeof line)) return search_limits.analyse ? 1 : 0;
+    const SearchLineEffect effect = search_line_effect(line, search_limits.analyse);
+    if (effect == LINE_DROPPED) continue;
+    if (effect == LINE_MOVE_NOW) return 1;
+    hold_line(line);
+    if (effect == LINE_HELD) continue;
+    if (effect == LINE_VOIDS) held_move_void = true;
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int console_poll(bool before_deadline) { return before_deadline && input_key_pressed() ? 1 : 0; }
 
-int cecp_poll(bool before_deadline) {
-  if (before_deadline) return protocol_input();
-  // A ponder search past its deadline still ends at the opponent's move:
-  // the engine's own clock is running.
-  return search_limits.ponder && input_line_ready() ? 1 : 0;
-}
+// Input is read past the deadline too: a "quit" or "force" must not wait
+// for the search's extension.
+int cecp_poll(bool) { return protocol_input(); }
 
 }  // namespace zq

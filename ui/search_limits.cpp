@@ -136,12 +136,23 @@ SearchLimits settings_limits(const PlaySettings& s) {
   l.ponder_hit_ms = s.time_limit_ms;
   l.hard_ms = s.hard_ms;
   l.strength_elo = s.strength_elo;
+  // A move time is a cap: a budget whose extension could pass it stops at a
+  // fixed deadline short of it, by the room the move needs to reach the
+  // interface. The strong style stops so by its own rule; "sd" lifts it.
+  if (s.move_time_ms > 0 && !s.analysing && !s.pondering && s.time_limit_ms < NO_TIME_LIMIT &&
+      play_style != Style::strong) {
+    const int cap = exact_stop_ms(s.move_time_ms);
+    if (longest_search_ms(s.time_limit_ms, s.moves_to_go, false, false) > cap) {
+      l.time_limit_ms = l.ponder_hit_ms = s.time_limit_ms < cap ? s.time_limit_ms : cap;
+      l.hard_deadline = true;
+    }
+  }
   return l;
 }
 
 PlaySettings current_settings() {
-  return PlaySettings{max_depth,          time_limit_ms,    moves_to_go, analyze_mode != 0, pondering != 0,
-                      play_strength_elo, protocol_hard_ms};
+  return PlaySettings{max_depth,          time_limit_ms,    moves_to_go,      analyze_mode != 0, pondering != 0,
+                      play_strength_elo, protocol_hard_ms, protocol_move_time_ms};
 }
 
 }  // namespace zq

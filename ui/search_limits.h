@@ -54,6 +54,7 @@ struct PlaySettings {
   bool pondering;     // a ponder search on the opponent's time
   int strength_elo;   // 0 for full strength
   int hard_ms;        // strong style: the hard limit of a clock budget ("time"); 0 for none
+  int move_time_ms = 0;  // "st": no move of a playing search takes longer; 0 for none
 };
 
 SearchLimits settings_limits(const PlaySettings& settings);

@@ -10,6 +10,7 @@
 #include "search/search.h"
 #include "search/threads.h"
 #include "search/tt.h"
+#include "ui/held_lines.h"
 #include "ui/thinking.h"
 
 namespace zq {
@@ -72,7 +73,7 @@ void console_final_report(const ThinkResult& result) {
 void cecp_final_report(const ThinkResult& result) {
   switch (result.outcome) {
     case THINK_MOVE:
-      if (search_limits.ponder || search_limits.analyse) break;
+      if (search_limits.ponder || search_limits.analyse || held_move_void) break;
       // A tablebase move was not searched: its one thinking line, the exact
       // score and the move, is all the GUI's engine window gets. A book
       // move says nothing.
@@ -80,7 +81,11 @@ void cecp_final_report(const ThinkResult& result) {
       print_move(result.slot);
       break;
     case THINK_NO_LEGAL_MOVE:
-      if (!to_move_in_check()) std::printf("1/2-1/2 {Stalemate}\n");
+      // A mate is claimed as a stalemate is, for the GUI to end the game.
+      if (!to_move_in_check())
+        std::printf("1/2-1/2 {Stalemate}\n");
+      else if (!search_limits.ponder && !search_limits.analyse)
+        std::printf(side == WHITE ? "0-1 {Black mates}\n" : "1-0 {White mates}\n");
       std::fflush(stdout);
       break;
     case THINK_RECORD_FULL:

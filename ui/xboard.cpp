@@ -13,6 +13,7 @@
 #include "search/think.h"
 #include "search/threads.h"
 #include "search/time_budget.h"
+#include "ui/held_lines.h"
 #include "ui/input.h"
 #include "ui/knowledge_files.h"
 #include "ui/move_text.h"
@@ -44,10 +45,9 @@ bool is_ignored(const char* word) {
 void print_features() {
   std::printf("feature name=0 myname=\"Zanquira_II %s\"\n", ENGINE_VERSION);
   std::printf("feature setboard=1 playother=1 colors=0 reuse=0\n");
-  // A list of more than one variant is quoted, as XBoard reads a string
-  // feature; the default line stays as it always was.
+  // A string feature is quoted: XBoard rejects the bare word.
   std::printf("feature analyze=1 ping=1 draw=0 variants=%s\n",
-              offer_chess960 ? "\"normal,fischerandom\"" : "normal");
+              offer_chess960 ? "\"normal,fischerandom\"" : "\"normal\"");
   std::printf("feature sigint=0 sigterm=0 ics=0 done=1\n");
 }
 
@@ -73,21 +73,66 @@ void user_move(char* word) {
   }
 }
 
+// Words that end a search whose move the GUI no longer wants: it is not
+// played and no "move" line is printed.
+const char* const voiding_words[] = {"new", "force", "result", "setboard", "undo", "remove", "quit"};
+
+bool is_voiding(const char* word) {
+  for (const char* w : voiding_words)
+    if (!std::strcmp(word, w)) return true;
+  return false;
+}
+
+// An analysis stopped by held lines: it goes on once they are acted on.
+bool resume_analysis = false;
+// The budget that "analyze" lifted; leaving the analysis restores it.
+int budget_before_analysis = 0;
+
+void leave_analysis() {
+  if (!analyze_mode) return;
+  analyze_mode = 0;
+  time_limit_ms = budget_before_analysis;
+}
+
+// The next line: one the search's poll held, else one from the input.
+bool read_protocol_line(char* line, size_t size) {
+  return take_held_line(line, size) || input_read_line(line, size);
+}
+
 }  // namespace
+
+SearchLineEffect search_line_effect(const char* line, bool analysing) {
+  char word[PROTOCOL_LINE];
+  const char* args = line;
+  if (!next_word(&args, word, sizeof word)) return LINE_DROPPED;
+  if (!std::strcmp(word, "?")) return LINE_MOVE_NOW;
+  if (is_ignored(word)) return LINE_DROPPED;
+  // An analysis ends on its own only at "exit": every other line is acted
+  // on at once, and the analysis then goes on.
+  if (analysing) return LINE_STOPS;
+  if (!std::strcmp(word, "exit")) return LINE_STOPS;
+  if (is_voiding(word)) return LINE_VOIDS;
+  return LINE_HELD;
+}
 
 void xboard_think() {
   for (;;) {
-    const SearchLimits limits = settings_limits(current_settings());
+    SearchLimits limits = settings_limits(current_settings());
+    // An analysis runs until it is stopped, whatever clock command came in it.
+    if (analyze_mode) limits.time_limit_ms = NO_TIME_LIMIT;
     if (debug_budget && !limits.ponder && !limits.analyse) {
       std::printf("# budget %d ms moves_to_go %d longest %d ms\n", limits.time_limit_ms, limits.moves_to_go,
                   longest_search_ms(limits.time_limit_ms, limits.moves_to_go, false, limits.hard_deadline));
       std::fflush(stdout);
     }
+    held_move_void = false;
     const ThinkResult result = think(limits);
-    if (result.outcome != THINK_MOVE || pondering || analyze_mode) return;
+    resume_analysis = analyze_mode && held_line_count() > 0;
+    if (result.outcome != THINK_MOVE || pondering || analyze_mode || held_move_void) return;
     play_on_record(result.slot);
-    // Thinking on the opponent's time: a ponder search follows the move.
-    if (ponder_enabled != 1 || moves_to_go <= 2) return;
+    // Thinking on the opponent's time: a ponder search follows the move,
+    // unless lines came during the search.
+    if (ponder_enabled != 1 || moves_to_go <= 2 || held_line_count() > 0) return;
     pondering = 1;
   }
 }
@@ -104,7 +149,10 @@ XboardResult xboard_command(char* line) {
   } else if (!std::strcmp(word, "ping")) {
     std::printf("pong %d\n", protocol_number(&args));
   } else if (!std::strcmp(word, "setboard")) {
+    // A depth limit holds for the new position: XBoard sends "sd" first.
+    const int depth = max_depth;
     if (!parse_fen(skip_blanks(args))) say_illegal_position();
+    max_depth = depth;
   } else if (!std::strcmp(word, "quit")) {
     return XBOARD_QUIT;
   } else if (!std::strcmp(word, "undo")) {
@@ -136,14 +184,18 @@ XboardResult xboard_command(char* line) {
     force_mode = 1;
     engine_side = NO_SIDE;
   } else if (!std::strcmp(word, "analyze")) {
+    if (!analyze_mode) budget_before_analysis = time_limit_ms;
     ponder_enabled = 0;
     analyze_mode = 1;
     engine_side = NO_SIDE;
     time_limit_ms = NO_TIME_LIMIT;
     pondering = 0;
     xboard_think();
+  } else if (!std::strcmp(word, "exit")) {
+    // The analysis has stopped; its mode ends with it.
+    leave_analysis();
   } else if (!std::strcmp(word, "go")) {
-    analyze_mode = 0;
+    leave_analysis();
     force_mode = 0;
     engine_side = side;
     pondering = 0;
@@ -180,7 +232,15 @@ int xboard_loop() {
   char line[PROTOCOL_LINE];
   for (;;) {
     std::fflush(stdout);
-    if (!input_read_line(line, sizeof line)) {
+    if (resume_analysis && held_line_count() == 0 && !input_line_ready()) {
+      resume_analysis = false;
+      if (analyze_mode) {
+        pondering = 0;
+        xboard_think();
+      }
+      continue;
+    }
+    if (!read_protocol_line(line, sizeof line)) {
       free_tables();
       return 1;
     }

@@ -14,6 +14,16 @@ enum XboardResult {
 // Leaving the program is left to the caller.
 XboardResult xboard_command(char* line);
 
+// What a line that arrives during a normal or analysis search does to it.
+enum SearchLineEffect {
+  LINE_DROPPED,   // needs nothing done ("." and the other ignored words)
+  LINE_MOVE_NOW,  // "?": the search stops and its move is played
+  LINE_HELD,      // held for the loop; the search goes on
+  LINE_STOPS,     // held; the search stops (its move, if any, is played): "exit", any line in analysis
+  LINE_VOIDS,     // held; the search stops and its move is not played: "new", "force", "quit", ...
+};
+SearchLineEffect search_line_effect(const char* line, bool analysing);
+
 // Thinks on the current position and plays the move chosen (not while
 // analysing or pondering); with pondering on, a ponder search follows.
 void xboard_think();
