@@ -5,7 +5,7 @@
 #   make test       build, then run every test in Release and under ASan+UBSan
 #   make test-clang the Release tests built with clang++ (build/clang)
 #   make test-tsan  the tests built with ThreadSanitizer (build/tsan)
-#   make layers     the include-layering check (tools/check_layers.sh)
+#   make layers     the include-layering check (scripts/check_layers.sh)
 #   make bench      build, then run the benchmarks
 #   make install    install the binary under $(PREFIX)/bin and the manual
 #                   page under $(PREFIX)/share/man/man6
@@ -69,7 +69,7 @@ test-tsan: tsan
 	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1:abort_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 layers:
-	sh tools/check_layers.sh
+	sh scripts/check_layers.sh
 
 bench: release
 	./$(REL)/zanquira bench

@@ -9,7 +9,7 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "eval/eval_cache.h"
-#include "moves/attacks.h"
+#include "moves/set_up.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -59,15 +59,8 @@ void clear_hash_tables() {
   clear_helper_caches();
 }
 
-namespace {
-
-// The side that has just moved cannot be in check.
-bool mover_not_in_check() { return !is_attacked(side == WHITE ? black_king_sq : white_king_sq, side); }
-
-}  // namespace
-
 int parse_fen(const char* text, bool keep_tables, FenCounters* counters) {
-  const int accepted = read_fen(text, counters, mover_not_in_check);
+  const int accepted = set_up_fen(text, counters);
   if (accepted && !keep_tables) clear_hash_tables();
   return accepted;
 }

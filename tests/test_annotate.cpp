@@ -17,8 +17,8 @@
 #include "knowledge/polyglot_key.h"
 #include "search/start_up.h"
 #include "tests/sanitized_build.h"
-#include "ui/annotate.h"
-#include "ui/pgn.h"
+#include "tools/annotate.h"
+#include "notation/pgn.h"
 
 namespace {
 

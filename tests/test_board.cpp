@@ -15,8 +15,8 @@
 #include "search/start_up.h"
 #include "search/tt.h"
 #include "tests/engine_fixture.h"
-#include "ui/board_display.h"
-#include "ui/protocol.h"
+#include "console/board_display.h"
+#include "protocol/protocol.h"
 
 namespace zq {
 namespace {

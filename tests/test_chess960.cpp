@@ -20,8 +20,8 @@
 #include "tests/engine_fixture.h"
 #include "tests/session.h"
 #include "tests/test_uci_session.h"
-#include "ui/move_text.h"
-#include "ui/perft.h"
+#include "notation/move_text.h"
+#include "moves/perft.h"
 
 namespace zq {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/init.h"
 #include "core/position.h"
 #include "tests/engine_fixture.h"
-#include "ui/console.h"
+#include "console/console.h"
 
 namespace zq {
 namespace {

@@ -14,7 +14,7 @@
 #include "eval/weights.h"
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
-#include "ui/eval_tool.h"
+#include "tools/eval_tool.h"
 
 namespace zq {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/position.h"
-#include "ui/search_limits.h"
+#include "protocol/search_limits.h"
 
 namespace zq {
 namespace {

@@ -17,10 +17,9 @@
 #include "moves/movegen.h"
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
-#include "ui/move_text.h"
-#include "ui/perft.h"
-#include "ui/protocol.h"
-#include "ui/refusals.h"
+#include "notation/move_text.h"
+#include "protocol/protocol.h"
+#include "protocol/refusals.h"
 
 namespace zq {
 namespace {

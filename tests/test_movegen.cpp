@@ -13,7 +13,7 @@
 #include "moves/ordering.h"
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
-#include "ui/perft.h"
+#include "notation/move_text.h"
 
 namespace zq {
 namespace {

@@ -22,8 +22,7 @@
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
 #include "tests/session.h"
-#include "ui/move_text.h"
-#include "ui/perft.h"
+#include "notation/move_text.h"
 
 namespace zq {
 namespace {

@@ -18,7 +18,7 @@
 #include "search/start_up.h"
 #include "search/tt.h"
 #include "tests/engine_fixture.h"
-#include "ui/perft.h"
+#include "notation/move_text.h"
 
 namespace zq {
 namespace {

@@ -18,7 +18,8 @@
 #include "moves/movegen.h"
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
-#include "ui/perft.h"
+#include "moves/perft.h"
+#include "notation/move_text.h"
 
 namespace zq {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/position.h"
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
-#include "ui/move_text.h"
+#include "notation/move_text.h"
 
 namespace zq {
 namespace {

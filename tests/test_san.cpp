@@ -10,7 +10,7 @@
 #include "core/position.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
-#include "moves/san.h"
+#include "notation/san.h"
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
 

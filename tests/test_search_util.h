@@ -15,7 +15,7 @@
 #include "search/memory.h"
 #include "search/start_up.h"
 #include "search/think.h"
-#include "ui/protocol.h"
+#include "protocol/protocol.h"
 
 namespace zq {
 namespace search_test {

@@ -21,7 +21,7 @@
 #include "knowledge/tablebase.h"
 #include "tests/engine_fixture.h"
 #include "tests/session.h"
-#include "ui/perft.h"
+#include "notation/move_text.h"
 
 namespace zq {
 namespace {

@@ -10,11 +10,11 @@
 #include "tests/engine_fixture.h"
 #include "tests/test_search_util.h"
 #include "search/clock.h"
-#include "ui/console.h"
-#include "ui/input.h"
-#include "ui/protocol.h"
-#include "ui/thinking.h"
-#include "ui/xboard.h"
+#include "console/console.h"
+#include "protocol/input.h"
+#include "protocol/protocol.h"
+#include "protocol/thinking.h"
+#include "protocol/xboard.h"
 
 namespace zq {
 namespace {

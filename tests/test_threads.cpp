@@ -15,7 +15,7 @@
 #include "tests/engine_fixture.h"
 #include "tests/session.h"
 #include "tests/test_xboard_session.h"
-#include "ui/move_text.h"
+#include "notation/move_text.h"
 
 namespace {
 

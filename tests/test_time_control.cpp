@@ -8,7 +8,7 @@
 
 #include "core/position.h"
 #include "tests/engine_fixture.h"
-#include "ui/time_control.h"
+#include "protocol/time_control.h"
 
 namespace zq {
 namespace {

@@ -11,8 +11,8 @@
 #include "core/position.h"
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
-#include "ui/protocol.h"
-#include "ui/xboard.h"
+#include "protocol/protocol.h"
+#include "protocol/xboard.h"
 
 namespace zq {
 namespace {

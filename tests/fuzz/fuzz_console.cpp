@@ -5,8 +5,8 @@
 #include "search/start_up.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/fuzz/fuzz_lines.h"
-#include "ui/console.h"
-#include "ui/protocol.h"
+#include "console/console.h"
+#include "protocol/protocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zq_fuzz::init_once();

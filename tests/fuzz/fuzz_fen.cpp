@@ -6,7 +6,7 @@
 #include "core/fen.h"
 #include "search/start_up.h"
 #include "tests/fuzz/fuzz_common.h"
-#include "ui/perft.h"
+#include "moves/perft.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zq_fuzz::init_once();

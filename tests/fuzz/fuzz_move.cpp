@@ -8,7 +8,7 @@
 #include "moves/make_move.h"
 #include "search/start_up.h"
 #include "tests/fuzz/fuzz_common.h"
-#include "ui/move_text.h"
+#include "notation/move_text.h"
 
 namespace {
 const char* const positions[] = {

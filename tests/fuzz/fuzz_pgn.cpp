@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/fuzz/fuzz_common.h"
-#include "ui/pgn.h"
+#include "notation/pgn.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zq_fuzz::init_once();

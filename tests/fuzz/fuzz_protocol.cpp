@@ -6,9 +6,9 @@
 #include "search/start_up.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/fuzz/fuzz_lines.h"
-#include "ui/protocol.h"
-#include "ui/time_control.h"
-#include "ui/xboard.h"
+#include "protocol/protocol.h"
+#include "protocol/time_control.h"
+#include "protocol/xboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zq_fuzz::init_once();

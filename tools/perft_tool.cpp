@@ -1,0 +1,68 @@
+#include "tools/perft_tool.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/fen.h"
+#include "core/init.h"
+#include "core/position.h"
+#include "moves/attacks.h"
+#include "moves/legality.h"
+#include "moves/make_move.h"
+#include "moves/movegen.h"
+#include "moves/perft.h"
+#include "notation/move_text.h"
+#include "search/clock.h"
+#include "search/start_up.h"
+#include "protocol/refusals.h"
+
+namespace zq {
+
+int perft_tool(int argc, char** argv) {
+  char* end = nullptr;
+  errno = 0;
+  long depth = argc >= 2 ? std::strtol(argv[1], &end, 10) : 0;
+  if (argc < 2 || errno != 0 || end == argv[1] || *end != 0 || depth < 1 || depth > 20) {
+    const std::string argument = argc < 2 ? "perft" : std::string("perft ") + argv[1];
+    return refuse_argument(argument.c_str(), "a depth from 1 to 20");
+  }
+  init_engine();
+  chess960_game = CHESS960_BY_FEN;  // a Chess960 FEN is counted by its rules
+  if (argc >= 3) {
+    std::string fen;
+    for (int i = 2; i < argc; i++) {
+      if (i > 2) fen += ' ';
+      fen += argv[i];
+    }
+    if (!parse_fen(fen.c_str())) return refuse_argument(fen.c_str(), "the FEN of a position the engine can hold");
+  }
+
+  const int64_t start = now_ms();
+  ply = 0;
+  move_start[0] = 0;
+  generate_moves_unscored();
+  uint64_t total = 0;
+  for (int i = move_start[0]; i < move_start[1]; i++) {
+    make_move(i);
+    if (move_was_legal()) {
+      uint64_t n = perft(static_cast<int>(depth) - 1);
+      unmake_move();
+      std::printf("%s: %llu\n", coordinate_text(i), static_cast<unsigned long long>(n));
+      total += n;
+    } else {
+      unmake_move();
+    }
+  }
+  const int64_t ms = now_ms() - start;
+  const unsigned long long nps = ms > 0 ? total * 1000ULL / static_cast<unsigned long long>(ms) : total * 1000ULL;
+  std::printf("\nNodes: %llu\nTime: %lld ms\nNPS: %llu\n", static_cast<unsigned long long>(total),
+              static_cast<long long>(ms), nps);
+  std::fflush(stdout);
+  free_tables();
+  return 0;
+}
+
+}  // namespace zq
