@@ -15,6 +15,7 @@
 
 namespace zq {
 
+// clang-format off
 #define ZQ_EDGE 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
 #define ZQ_ROW(a, b, c, d, e, f, g, h) 0, a, b, c, d, e, f, g, h, 0
 #define ZQ_BOARD(r8, r7, r6, r5, r4, r3, r2, r1) {ZQ_EDGE, ZQ_EDGE, r1, r2, r3, r4, r5, r6, r7, r8, ZQ_EDGE, ZQ_EDGE}
@@ -257,6 +258,7 @@ struct EvalWeights {
   int king_pawn_score[2] = {400, 20};        // king and pawn against king, won: base, per rank
   int rook_file_pawn_score[3] = {20, 100, 5};  // the same on a rook's file: per rank, base, per king distance
 };
+// clang-format on
 
 #undef ZQ_SAME_ROW
 #undef ZQ_BOARD

@@ -6,6 +6,7 @@
 
 namespace zq {
 
+// clang-format off
 const uint64_t polyglot_random[POLYGLOT_RANDOM_COUNT] = {
     0x9d39247e33776d41ULL, 0x2af7398005aaa5c7ULL, 0x44db015024623547ULL,
     0x9c15f73e62a76ae2ULL, 0x75834465489c0c89ULL, 0x3290ac3a203001bfULL,
@@ -269,5 +270,6 @@ const uint64_t polyglot_random[POLYGLOT_RANDOM_COUNT] = {
     0xd0e4427a5514fb72ULL, 0x77c621cc9fb3a483ULL, 0x67a34dac4356550bULL,
     0xf8d626aaaf278509ULL,
 };
+// clang-format on
 
 }  // namespace zq
