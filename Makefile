@@ -81,24 +81,29 @@ install: release
 	install -d $(DESTDIR)$(PREFIX)/share/man/man6
 	install -m 644 doc/zanquira.6 $(DESTDIR)$(PREFIX)/share/man/man6/zanquira.6
 
-# Every fuzz target for FUZZ_SECONDS each, from the seed corpus in tests/fuzz.
+# Every fuzz target for FUZZ_SECONDS, all of them side by side, each from its
+# seed corpus in tests/fuzz; a target that finds a fault shows its log's end.
 FUZZ_SECONDS ?= 60
 FUZZ := build/fuzz
 fuzz:
 	$(CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZQ_FUZZ=ON $(CONFIG) > /dev/null
 	$(CMAKE) --build $(FUZZ) -j $(JOBS)
-	@set -e; for t in $(FUZZ)/fuzz_*; do \
+	@for t in $(FUZZ)/fuzz_*; do \
 	  [ -x $$t ] || continue; \
 	  name=$$(basename $$t); kind=$${name#fuzz_}; corpus=$(FUZZ)/corpus/$$kind; \
 	  mkdir -p $$corpus; cp tests/fuzz/corpus/$$kind/* $$corpus/ 2>/dev/null || true; \
 	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	  if ASAN_OPTIONS=detect_leaks=0 $$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-	       -print_final_stats=1 $$corpus > $(FUZZ)/$$name.log 2>&1; then \
-	    grep -E 'stat::number_of_executed_units' $(FUZZ)/$$name.log; \
+	  ( ASAN_OPTIONS=detect_leaks=0 $$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	      -print_final_stats=1 $$corpus > $(FUZZ)/$$name.log 2>&1; echo $$? > $(FUZZ)/$$name.status ) & \
+	done; wait; \
+	status=0; for t in $(FUZZ)/fuzz_*; do \
+	  [ -x $$t ] || continue; name=$$(basename $$t); \
+	  if [ "$$(cat $(FUZZ)/$$name.status)" = 0 ]; then \
+	    echo "$$name: $$(grep -E 'stat::number_of_executed_units' $(FUZZ)/$$name.log)"; \
 	  else \
-	    tail -n 60 $(FUZZ)/$$name.log; exit 1; \
+	    echo "== $$name failed"; tail -n 60 $(FUZZ)/$$name.log; status=1; \
 	  fi; \
-	done
+	done; exit $$status
 
 clean:
 	rm -rf build
