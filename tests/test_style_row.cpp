@@ -1,10 +1,12 @@
 // The style's row: each step of the strong search is one switch that turns
-// alone on and off, and the search reads the row and not the style.
+// alone on and off, the search reads the row and not the style, and every
+// root search asks the row's time policy before an iteration.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/fen.h"
 #include "core/search_steps.h"
@@ -117,6 +119,42 @@ TEST_F(StyleRowTest, TheSearchReadsTheRowNotTheStyle) {
     EXPECT_EQ(nodes_of(nullptr), style == Style::strong ? nodes_every : nodes_none) << style_name(style);
   }
   play_style = kept;
+}
+
+// A policy that lets iterations start up to the third and keeps the
+// iterations it was asked about.
+std::vector<int> asked;
+bool up_to_three(int n, int64_t) {
+  asked.push_back(n);
+  return n <= 3;
+}
+void no_news(int) {}
+bool never_stop(int64_t) { return false; }
+const TimePolicy three_iterations = {up_to_three, no_news, never_stop, false};
+
+// The normal search, the lines of MultiPV and the strength limit all start
+// their iterations as the row's policy says (MultiPV used to ask classic's
+// budget whatever the style).
+TEST_F(StyleRowTest, EveryRootSearchAsksTheRowBeforeAnIteration) {
+  struct Case {
+    const char* name;
+    int lines, strength_elo;
+  } cases[] = {{"one line", 1, 0}, {"MultiPV 3", 3, 0}, {"strength 2100", 1, 2100}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(parse_fen("r1bqkb1r/pp3pp1/2nppn2/7p/3NP1PP/2N5/PPP2P2/R1BQKBR1 w Qkq -"), 1);
+    clear_hash_tables();
+    clear_move_memories();
+    asked.clear();
+    SearchLimits limits;
+    limits.depth = 12;
+    limits.lines = c.lines;
+    limits.strength_elo = c.strength_elo;
+    const StyleRow row{SearchSteps{}, &three_iterations};
+    const ThinkResult r = think(limits, row);
+    EXPECT_EQ(r.depth, 3) << c.name;
+    ASSERT_FALSE(asked.empty()) << c.name;
+    EXPECT_EQ(asked.back(), 4) << c.name;
+  }
 }
 
 }  // namespace
