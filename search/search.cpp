@@ -109,10 +109,10 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   if (flag == TT_EXACT && !ns.pv_node) return tt_score;
   ns.node_hash = hash_move;
 
-  // Internal iterative reduction: a node the table knows no
-  // move for was never searched to this depth, or refuted nothing when it
-  // was; a ply less finds it a move at a fraction of the cost, and where it
-  // matters the next iteration comes back with that move.
+  // Internal iterative reduction: a node the table knows no move for was
+  // never searched to this depth, or refuted nothing when it was; a ply
+  // less finds it a move at a fraction of the cost, and where it matters
+  // the next iteration comes back with that move.
   if (search_steps.reduce_unknown && depth >= 4 * ONE_PLY && ns.node_hash.from == 0) depth -= ONE_PLY;
 
   if (!in_check) {
