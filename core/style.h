@@ -7,7 +7,7 @@ namespace zq {
 
 enum class Style : unsigned char { classic, strong };
 
-extern Style play_style;    // style of every search and evaluation; set only between searches
+extern Style play_style;    // style of every evaluation and of the row each search resolves; set only between searches
 extern Style chosen_style;  // style the user chose; the strength limit may play the other
 
 // The style named by text ("classic" or "strong", any case); false when the

@@ -6,7 +6,7 @@
 
 #include "core/piece_code.h"
 #include "core/position.h"
-#include "core/style.h"
+#include "core/search_steps.h"
 #include "moves/move_memories.h"
 
 namespace zq {
@@ -39,14 +39,14 @@ inline uint64_t move_pair(const ShortMove& m) { return move_pair(m.from, m.to); 
 struct OrderingKeys {
   uint64_t hash;
   uint64_t killer1, killer2, killer3;
-  uint64_t counter;  // 0 (no move) outside the strong style
+  uint64_t counter;  // 0 (no move) unless the search keeps counter moves
   const int (*history)[100];  // [from][to], of the side to move
 };
 
-// The counter move of the move just made: the strong style's, and none
-// after a null move or at the start of the record.
+// The counter move of the move just made: none unless the search's steps
+// keep counter moves, after a null move or at the start of the record.
 inline uint64_t counter_key() {
-  if (play_style != Style::strong) return 0;
+  if (!search_steps.counter_move) return 0;
   const ShortMove* slot = counter_slot();
   return slot ? move_pair(*slot) : 0;
 }

@@ -5,7 +5,7 @@
 
 #include "core/piece_code.h"
 #include "core/position.h"
-#include "core/style.h"
+#include "core/search_steps.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
@@ -200,8 +200,8 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
     }
     const int v = null_move_search(alpha, beta, depth - R * ONE_PLY);
     // The pass searched at this ply and left its own evaluation in the
-    // slot; the strong style reads the slot two plies down as this node's.
-    if (ns.strong) static_eval[STATIC_EVAL_LEAD + ply] = eval;
+    // slot; the node's reductions read the slot two plies down as this node's.
+    if (search_steps.node_reductions) static_eval[STATIC_EVAL_LEAD + ply] = eval;
     if (stop_search) {
       *score = 0;
       return 1;
@@ -275,8 +275,8 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
 
   // 6. Internal iterative deepening: a deep node without a hash move gets
   // one from a shallower search, so that its first move is likely the best.
-  // The strong style has shortened such a node instead.
-  if (!ns.strong && depth > 15 && ns.node_hash.from == 0 && ns.node_hash.to == 0) {
+  // The internal iterative reduction has shortened such a node instead.
+  if (!search_steps.reduce_unknown && depth > 15 && ns.node_hash.from == 0 && ns.node_hash.to == 0) {
     search(alpha, beta, depth - 6 * ONE_PLY, 0, 0);
     if (stop_search) {
       *score = 0;
@@ -387,7 +387,7 @@ int reduced_search(const NodeState& ns, int index, int depth, int new_depth, int
   const int row = depth / ONE_PLY < LMR_ROWS ? depth / ONE_PLY : LMR_ROWS - 1;
   const int column = moves_counted < LMR_COLUMNS ? moves_counted : LMR_COLUMNS - 1;
   int r = lmr_reduction[row][column];
-  if (ns.strong) {
+  if (search_steps.node_reductions) {
     // A node whose evaluation fell since two plies up is likely to fail low
     // anyway; the PV, the killers and moves with a strong history are where
     // the best move hides when the first one fails.

@@ -43,7 +43,6 @@ struct NodeState {
   int futility;           // quiet late moves may be pruned by futility
   int futility_value;     // eval plus the margin
   ShortMove node_hash;    // the node's hash move, restored before generation
-  int strong;             // the strong style's steps apply
   int improving;          // the evaluation rose since two plies up (always 1 in check)
 };
 

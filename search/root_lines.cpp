@@ -12,6 +12,7 @@
 #include "search/root.h"
 #include "search/think.h"
 #include "search/time_budget.h"
+#include "search/time_policy.h"
 
 namespace zq {
 
@@ -171,6 +172,7 @@ int iterate_lines(int m, int legal, int depth_limit) {
     node_limit = level_of(search_limits.strength_elo).nodes;
   }
   bool out_of_nodes = false;
+  int best_slot = -1;  // the best line's slot after the last iteration
   if (want > legal) want = legal;
   const int shown = lines_wanted < want ? lines_wanted : want;
 
@@ -188,7 +190,7 @@ int iterate_lines(int m, int legal, int depth_limit) {
     const int n = current_iteration;
     if (stop_search) break;
     const int64_t elapsed = now_ms() - search_start_ms;
-    if (n > 1 && iteration_cannot_finish(elapsed, search_limits.time_limit_ms, search_limits.ponder)) break;
+    if (n > 1 && !time_policy->may_start(n, elapsed)) break;
     if (legal == 1 && n > 4) break;
 
     const int d = ONE_PLY * (n - 1);
@@ -243,6 +245,14 @@ int iterate_lines(int m, int legal, int depth_limit) {
     if (cut && line_depth[order[0]] != n) break;
     report_lines(n, shown);
     if (cut) break;
+    // The style's time policy hears of a new best line and of the finished
+    // iteration, as in the normal search.
+    if (n > 1 && order[0] != best_slot) {
+      best_move_changes[n]++;
+      time_policy->new_best_move(n);
+    }
+    best_slot = order[0];
+    record_iteration(n, line_score[best_slot], move_list[best_slot]);
     if (think_hooks.iteration_finished) {
       load_line(order[0]);
       think_hooks.iteration_finished(n, line_score[order[0]]);

@@ -3,7 +3,7 @@
 #include "search/search.h"
 
 #include "core/position.h"
-#include "core/style.h"
+#include "core/search_steps.h"
 #include "eval/eval_cache.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
@@ -25,11 +25,15 @@ namespace {
 constexpr int HISTORY_LIMIT = 1800000;  // history values stay below the capture and killer scores
 constexpr int QUIETS_KEPT = 64;         // quiet moves a node remembers for the malus
 
-// The strong style at a quiet cut-off by m: the quiet moves tried before it
-// lose what m gained, so that a move that keeps failing sinks below the
-// untried ones; m becomes the counter move of the move that led here.
-void refute_quiets(const Move& m, const int* from, const int* to, int n, int bonus) {
+// The history malus at a quiet cut-off: the n quiet moves tried before it
+// lose what the cut-off move gained, so that a move that keeps failing sinks
+// below the untried ones.
+void lower_tried_quiets(const int* from, const int* to, int n, int bonus) {
   for (int q = 0; q < n; q++) lower_history(from[q], to[q], bonus);
+}
+
+// The counter move: the quiet cut-off move m answers the move that led here.
+void remember_counter(const Move& m) {
   if (ShortMove* slot = counter_slot()) *slot = ShortMove{m.from, m.to, 0, 0, 0};
 }
 
@@ -54,7 +58,6 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   NodeState ns{};
   ns.both_have_pieces = white_pieces > 0 && black_pieces > 0;
   ns.null_ok = 1;
-  ns.strong = play_style == Style::strong;
   ns.improving = 1;
   clear_pv_row();
 
@@ -106,11 +109,11 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   if (flag == TT_EXACT && !ns.pv_node) return tt_score;
   ns.node_hash = hash_move;
 
-  // Internal iterative reduction (strong style): a node the table knows no
-  // move for was never searched to this depth, or refuted nothing when it
-  // was; a ply less finds it a move at a fraction of the cost, and where it
-  // matters the next iteration comes back with that move.
-  if (ns.strong && depth >= 4 * ONE_PLY && ns.node_hash.from == 0) depth -= ONE_PLY;
+  // Internal iterative reduction: a node the table knows no move for was
+  // never searched to this depth, or refuted nothing when it was; a ply
+  // less finds it a move at a fraction of the cost, and where it matters
+  // the next iteration comes back with that move.
+  if (search_steps.reduce_unknown && depth >= 4 * ONE_PLY && ns.node_hash.from == 0) depth -= ONE_PLY;
 
   if (!in_check) {
     int score;
@@ -122,7 +125,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   int moves_counted = 0;
   int bound = TT_UPPER;
   const int history_bonus = (depth / ONE_PLY) * (depth / ONE_PLY);
-  // The strong style's quiet moves that failed to cut here, for the malus.
+  // The quiet moves that failed to cut here, for the malus.
   int quiets_tried = 0;
   int quiet_from[QUIETS_KEPT], quiet_to[QUIETS_KEPT];
 
@@ -160,7 +163,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
 
     const Move& m = move_list[index];
     const bool quiet = m.captured == 0 && m.promotion == 0;
-    if (ns.strong && quiet && v < beta && quiets_tried < QUIETS_KEPT) {
+    if (search_steps.history_malus && quiet && v < beta && quiets_tried < QUIETS_KEPT) {
       quiet_from[quiets_tried] = m.from;
       quiet_to[quiets_tried++] = m.to;
     }
@@ -179,7 +182,8 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
       continue;
     }
     update_killers(v, m.from, m.to, m.captured, m.promotion);
-    if (ns.strong && quiet) refute_quiets(m, quiet_from, quiet_to, quiets_tried, history_bonus);
+    if (search_steps.history_malus && quiet) lower_tried_quiets(quiet_from, quiet_to, quiets_tried, history_bonus);
+    if (search_steps.counter_move && quiet) remember_counter(m);
     tt_store(depth, v, TT_LOWER, m.from, m.to);
     return v;
   }

@@ -24,7 +24,8 @@
 #include "search/search.h"
 #include "search/statistics.h"
 #include "search/threads.h"
-#include "search/time_budget.h"
+#include "search/style_row.h"
+#include "search/time_policy.h"
 #include "search/tt.h"
 
 namespace zq {
@@ -47,14 +48,6 @@ namespace {
 
 constexpr int WINDOW_BELOW = 40;  // an iteration's window reaches this far below the last result
 constexpr int PACE_POLL_MS = 5;   // the strength limit's wait polls the input this often
-
-// The strong style's time use, kept by the main thread.
-int time_scale = 1000;                          // thousandths of the budget the search aims at now
-int latest_score = 0;                           // root score of the last finished iteration
-int previous_score = 0;                         // ... of the one before it
-int finished_iterations = 0;                    // iterations finished in this think
-int stable_iterations = 0;                      // iterations in a row that ended on the same best move
-ShortMove last_best_move;                       // best move of the last finished iteration
 
 ThreadLine adopted;                // a helper's line the main thread takes
 ShortMove best_line[MAX_PLY + 1];  // [k]: row 0 as it stood when the best move was last confirmed
@@ -123,50 +116,6 @@ inline void report_best_line(int n, int score) {
   if (think_hooks.best_line) think_hooks.best_line(n, score);
 }
 
-// The strong style: milliseconds after the search's start at which the poll
-// stops it. A fixed move time is spent almost whole; a clock budget is
-// scaled by how settled the search is, and an iteration may run on to
-// twice the scaled aim, never past the hard limit.
-int64_t strong_stop_ms() {
-  const SearchLimits& limits = search_limits;
-  if (limits.hard_ms <= 0 || limits.time_limit_ms >= NO_TIME_LIMIT) return exact_stop_ms(limits.time_limit_ms);
-  const int64_t aim = static_cast<int64_t>(limits.time_limit_ms) * time_scale / 1000;
-  return 2 * aim < limits.hard_ms ? 2 * aim : limits.hard_ms;
-}
-
-// The strong style's scale from the best-move changes of iterations n and
-// n - 1 and the scores of the last two finished iterations.
-void update_time_scale(int n) {
-  const int changes = best_move_changes[n] + (n >= 2 ? best_move_changes[n - 1] / 2 : 0);
-  const int fall = finished_iterations >= 2 ? previous_score - latest_score : 0;
-  time_scale = strong_time_scale(changes, stable_iterations, fall);
-}
-
-// Iteration n has ended with the root score alpha: its record for the
-// strong style's time use.
-void record_iteration(int n, int alpha) {
-  const ShortMove best{move_list[0].from, move_list[0].to, 0, 0, 0};
-  if (n >= 2 && best.from == last_best_move.from && best.to == last_best_move.to)
-    stable_iterations++;
-  else
-    stable_iterations = 0;
-  last_best_move = best;
-  previous_score = latest_score;
-  latest_score = alpha;
-  finished_iterations++;
-}
-
-// The strong style, before iteration n: true when the search should stop.
-// An iteration costs about as much as all before it, so one started past
-// six tenths of the aim would end well beyond it.
-bool strong_time_out(int n, int64_t elapsed) {
-  const SearchLimits& limits = search_limits;
-  if (limits.ponder || limits.analyse || limits.hard_ms <= 0 || limits.time_limit_ms >= NO_TIME_LIMIT || n < 2)
-    return false;
-  update_time_scale(n - 1);
-  return elapsed * 10 >= static_cast<int64_t>(limits.time_limit_ms) * time_scale / 1000 * 6;
-}
-
 // Iterative deepening over the m root moves, legal of them legal. Returns
 // the root alpha at the end: the score of slot 0.
 int iterate(int m, int legal, int depth_limit) {
@@ -185,24 +134,12 @@ int iterate(int m, int legal, int depth_limit) {
     note_main_iteration(n);
 
     const int64_t elapsed = now_ms() - search_start_ms;
-    const bool strong = play_style == Style::strong;
-    if (strong) {
-      if (strong_time_out(n, elapsed)) return alpha;
-    } else {
-      bool time_rule = true;
-      if (n > 8 && best_move_changes[n - 1] > 1 && !search_limits.ponder) {
-        // The best move keeps changing: the poll may lend a second budget.
-        unstable_best_move = 1;
-        if (elapsed > search_limits.time_limit_ms) return alpha;
-        time_rule = false;
-      }
-      if (time_rule && iteration_cannot_finish(elapsed, search_limits.time_limit_ms, search_limits.ponder))
-        return alpha;
-    }
+    if (!time_policy->may_start(n, elapsed)) return alpha;
     if (legal == 1 && n > 4) return alpha;
     // Easy recapture: the opponent took a rook or queen and the stable best
     // move takes back the same (a fixed move time is spent whole).
-    if (!search_limits.analyse && !search_limits.ponder && stable && n > 10 && (!strong || search_limits.hard_ms > 0) &&
+    if (!search_limits.analyse && !search_limits.ponder && stable && n > 10 &&
+        (!time_policy->whole_move_time || search_limits.hard_ms > 0) &&
         move_list[0].captured >= ROOK && game_ply >= 1 && undo_stack[game_ply - 1].captured == move_list[0].captured &&
         elapsed >= search_limits.time_limit_ms / 8)
       return alpha;
@@ -266,11 +203,7 @@ int iterate(int m, int legal, int depth_limit) {
         promote_to_front(i);
         best_move_changes[n]++;
         if (n >= 4) stable = false;
-        // A new best move: the strong style's poll gives it more time at once.
-        if (play_style == Style::strong) {
-          stable_iterations = 0;
-          update_time_scale(n);
-        }
+        time_policy->new_best_move(n);
         alpha = w;
       } else {
         alpha = v;
@@ -279,7 +212,7 @@ int iterate(int m, int legal, int depth_limit) {
     }
 
     if (think_hooks.iteration_finished && !stop_search) think_hooks.iteration_finished(n, alpha);
-    record_iteration(n, alpha);
+    record_iteration(n, alpha, move_list[0]);
     current_iteration++;
     if (current_iteration > depth_limit) return alpha;
     unstable_best_move = 0;
@@ -299,7 +232,7 @@ int iterate(int m, int legal, int depth_limit) {
         load_root_line(best_line);
         if (thinking_shown(depth)) report_best_line(depth, alpha);
         if (think_hooks.iteration_finished) think_hooks.iteration_finished(depth, alpha);
-        record_iteration(depth, alpha);
+        record_iteration(depth, alpha, move_list[0]);
         current_iteration = depth + 1;
         if (current_iteration > depth_limit) return alpha;
         best_move_changes[current_iteration] = 0;
@@ -340,10 +273,7 @@ ThinkResult think_once() {
   if (search_time_cap_ms > 0 && limits.time_limit_ms > search_time_cap_ms) limits.time_limit_ms = search_time_cap_ms;
   if (search_time_cap_ms > 0 && limits.hard_ms > search_time_cap_ms) limits.hard_ms = search_time_cap_ms;
   deadline_ms = search_start_ms + limits.time_limit_ms;
-  time_scale = 1000;
-  stable_iterations = 0;
-  finished_iterations = 0;
-  last_best_move = ShortMove{0, 0, 0, 0, 0};
+  start_time_use();
   clear_move_memories();
   best_line[0].from = 0;
   best_line_depth = 0;
@@ -446,9 +376,13 @@ ThinkResult think_once() {
 
 }  // namespace
 
-ThinkResult think(const SearchLimits& limits) {
+ThinkResult think(const SearchLimits& limits) { return think(limits, style_row(play_style)); }
+
+ThinkResult think(const SearchLimits& limits, const StyleRow& row) {
   settle_search();
   search_limits = limits;
+  search_steps = row.steps;
+  time_policy = row.time;
   const ThinkResult result = think_once();
   if (!bench_mode && think_hooks.final_report) think_hooks.final_report(result);
   return result;
@@ -464,14 +398,8 @@ int poll_interrupt() {
   const SearchLimits& limits = search_limits;
   if (limits.nodes && total_nodes() >= limits.nodes) return 1;
   if (limits.hard_deadline && now_ms() >= deadline_ms) return 1;
-  // The strong style's own limits; a ponder search keeps the common rule.
-  if (play_style == Style::strong && !limits.ponder) return now - search_start_ms >= strong_stop_ms() ? 1 : 0;
-  // Read again: the input may have moved the deadline (a ponder hit).
-  if (now < deadline_ms) return 0;
-  return deadline_stop(now, deadline_ms, limits.time_limit_ms, limits.ponder, limits.moves_to_go,
-                       first_root_move != 0, unstable_best_move != 0)
-             ? 1
-             : 0;
+  // The style's time; the input may have moved the deadline (a ponder hit).
+  return time_policy->must_stop(now) ? 1 : 0;
 }
 
 void ponder_hit() {

@@ -7,6 +7,7 @@
 
 #include "search/limits.h"
 #include "search/memory.h"
+#include "search/style_row.h"
 
 namespace zq {
 
@@ -77,6 +78,9 @@ extern ThinkHooks think_hooks;  // installed by the interface that runs the sear
 // Chooses a move for the side to move within limits (or, analysing or
 // pondering, searches until stopped) and hands back what it found.
 ThinkResult think(const SearchLimits& limits);
+// The same with the steps and the time policy of row instead of the style
+// in force's.
+ThinkResult think(const SearchLimits& limits, const StyleRow& row);
 
 // The opponent played the move a ponder search expected: from now on the
 // search is a normal one with the budget its limits keep for the hit.

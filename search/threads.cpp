@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/position.h"
+#include "core/search_steps.h"
 #include "core/score.h"
 #include "eval/eval_cache.h"
 #include "moves/attacks.h"
@@ -39,6 +40,7 @@ struct RootCopy {
   Move move_list[MOVE_LIST_SIZE];
   int depth_limit;
   uint64_t node_limit;  // the node limit of this search
+  SearchSteps steps;    // the search's steps, as think resolved them
 };
 
 struct Helper {
@@ -101,6 +103,7 @@ void sync_root(RootCopy& r) {
     restore_position(r.position);
   sync<Save>(r.generated_key, generated_key[0]);
   sync<Save>(r.generated_in_check, generated_in_check[0]);
+  sync<Save>(r.steps, search_steps);
   sync_bytes<Save>(r.undo_stack, undo_stack, sizeof(UndoRec) * static_cast<size_t>(game_ply));
   sync_bytes<Save>(r.move_list, move_list, sizeof(Move) * static_cast<size_t>(r.moves));
 }

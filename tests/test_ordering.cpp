@@ -16,6 +16,7 @@
 #include "moves/quiescence_moves.h"
 #include "search/memory.h"
 #include "search/start_up.h"
+#include "search/style_row.h"
 #include "search/tt.h"
 #include "tests/engine_fixture.h"
 #include "notation/move_text.h"
@@ -123,7 +124,7 @@ TEST_F(Ordering, ScoresOfTheMainGenerator) {
 }
 
 // The strong style's counter move: the reply that last refuted the move
-// just made ranks under the killers and over history; classic has none.
+// just made ranks under the killers and over history; classic's row has none.
 TEST_F(Ordering, CounterMoveOfTheStrongStyle) {
   struct Case {
     Style style;
@@ -134,9 +135,9 @@ TEST_F(Ordering, CounterMoveOfTheStrongStyle) {
       {Style::strong, "e8d7", SCORE_KILLER3},
       {Style::classic, nullptr, 0},
   };
-  const Style kept = play_style;
+  const SearchSteps kept = search_steps;
   for (const Case& c : cases) {
-    play_style = c.style;
+    search_steps = style_row(c.style).steps;
     parse_fen("4k3/8/8/8/8/8/4P3/4K3 w - -");
     clear_memories();
     ply = 0;
@@ -156,7 +157,7 @@ TEST_F(Ordering, CounterMoveOfTheStrongStyle) {
     unmake_move();
     EXPECT_EQ(score, c.expected) << style_name(c.style);
   }
-  play_style = kept;
+  search_steps = kept;
 }
 
 // The malus never takes a move's history down to the score that marks a

@@ -73,8 +73,6 @@ TEST(Uci, MovetimeIsAnsweredWithinItsBudget) {
 // poll comes several times later.
 constexpr long long MOVETIME_SLACK_MS = zq_test::SANITIZED_BUILD ? 150 : 25;
 
-// The strong style spends a move time whole, and ends within it even with
-// a Move Overhead to keep off it.
 // A refused number does not undo the good one before it: the move time
 // stands (the search may stop early, never at once).
 TEST(Uci, ARefusedMovetimeKeepsTheGivenOne) {
@@ -101,22 +99,26 @@ TEST(Uci, AnEmptyClockStillPlaysASearchedMove) {
   }
 }
 
+// The strong style spends a move time whole, and ends within it even with
+// a Move Overhead to keep off it; several lines keep the style's time use.
 TEST(Uci, StrongMovetimeIsSpentAlmostWholeAndNeverExceeded) {
   struct Case {
-    int overhead_ms, movetime_ms, least_ms;
-  } cases[] = {{0, 1000, 850}, {200, 1000, 650}};
+    int overhead_ms, movetime_ms, least_ms, lines;
+  } cases[] = {{0, 1000, 850, 1}, {200, 1000, 650, 1}, {0, 1000, 850, 2}};
   for (const Case& c : cases) {
     Uci u;
     u.set("Style", "strong");
     u.set("Move Overhead", std::to_string(c.overhead_ms));
+    u.set("MultiPV", std::to_string(c.lines));
     u.s.send("position fen r2q1rk1/1ppnbppp/p2p1nb1/3Pp3/2P1P1P1/2N2N1P/PPB1QP2/R1B2RK1 b - - 0 1");
     u.s.send("isready");
     ASSERT_TRUE(u.s.wait_for("readyok"));
     const long long start = now_ms();
     u.bestmove_after("go movetime " + std::to_string(c.movetime_ms));
     const long long took = now_ms() - start;
-    EXPECT_LE(took, c.movetime_ms - c.overhead_ms + MOVETIME_SLACK_MS) << "overhead " << c.overhead_ms;
-    EXPECT_GE(took, c.least_ms) << "overhead " << c.overhead_ms;
+    const std::string which = "overhead " + std::to_string(c.overhead_ms) + " lines " + std::to_string(c.lines);
+    EXPECT_LE(took, c.movetime_ms - c.overhead_ms + MOVETIME_SLACK_MS) << which;
+    EXPECT_GE(took, c.least_ms) << which;
   }
 }
 

@@ -1,0 +1,20 @@
+// The search's own steps that a style may add, each a switch. A style's row
+// of them (search/style_row.h) is resolved once per search; a new step is
+// one switch here, one line of the search guarded by it, and its entry in
+// the row.
+#pragma once
+
+namespace zq {
+
+struct SearchSteps {
+  bool reduce_unknown;   // internal iterative reduction: a node without a hash move a ply shallower, not deepened
+  bool counter_move;     // the quiet reply that last refuted the move just made is ordered after the killers
+  bool history_malus;    // at a quiet cut-off, the quiet moves tried before it lose history
+  bool node_reductions;  // late-move reductions weigh the node (improving, PV) and the move (killers, history)
+};
+
+// Steps of the running search, each thread's own: set by think before the
+// helpers start, copied by them with the root; every switch off otherwise.
+extern __thread SearchSteps search_steps;
+
+}  // namespace zq

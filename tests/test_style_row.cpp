@@ -1,0 +1,161 @@
+// The style's row: each step of the strong search is one switch that turns
+// alone on and off, the search reads the row and not the style, and every
+// root search asks the row's time policy before an iteration.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/fen.h"
+#include "core/search_steps.h"
+#include "core/style.h"
+#include "moves/move_memories.h"
+#include "search/limits.h"
+#include "search/pruning.h"
+#include "search/start_up.h"
+#include "search/style_row.h"
+#include "search/think.h"
+#include "search/threads.h"
+#include "tests/engine_fixture.h"
+
+namespace zq {
+namespace {
+
+// Middle games and an ending where each step changes the tree at depth 6.
+const char* const positions[] = {
+    "r1bqkb1r/pp3pp1/2nppn2/7p/3NP1PP/2N5/PPP2P2/R1BQKBR1 w Qkq -",
+    "2q1rr1k/3bbnnp/p2p1pp1/2pPp3/PpP1P1P1/1P2BNNP/2BQ1PRK/7R b - -",
+    "r3r1k1/ppqb1ppp/8/4p1NQ/8/2P5/PP3PPP/R3R1K1 b - -",
+    "8/8/2R5/1p2qp1k/1P2r3/2PQ2P1/5K2/8 w - -",
+};
+
+class StyleRowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    set_threads(1);
+    kept_hooks = think_hooks;
+    think_hooks = ThinkHooks{};
+  }
+  void TearDown() override {
+    think_hooks = kept_hooks;
+    bench_mode = 0;
+    search_steps = SearchSteps{};
+  }
+
+  // Nodes of fixed-depth searches of every position from empty tables,
+  // each under the row, or under the style in force when row is null.
+  static uint64_t nodes_of(const StyleRow* row, int depth = 6) {
+    uint64_t total = 0;
+    bench_mode = 1;
+    for (const char* fen : positions) {
+      EXPECT_EQ(parse_fen(fen), 1) << fen;
+      clear_hash_tables();
+      clear_move_memories();
+      // A node in check leaves its evaluation slot as the last search left
+      // it, and quiescence orders by the last line: every search starts
+      // from the same.
+      std::memset(static_eval, 0, sizeof static_eval);
+      std::memset(pv_table, 0, sizeof pv_table);
+      SearchLimits limits;
+      limits.depth = depth;
+      if (row)
+        think(limits, *row);
+      else
+        think(limits);
+      total += total_nodes();
+    }
+    bench_mode = 0;
+    return total;
+  }
+
+  ThinkHooks kept_hooks{};
+};
+
+// The search's weights stay the classic ones: only the steps differ.
+TEST_F(StyleRowTest, EachStrongStepTurnsAloneOnAndOff) {
+  struct Step {
+    const char* name;
+    bool SearchSteps::*field;
+  } steps[] = {
+      {"internal iterative reduction", &SearchSteps::reduce_unknown},
+      {"counter move", &SearchSteps::counter_move},
+      {"history malus", &SearchSteps::history_malus},
+      {"reductions by node", &SearchSteps::node_reductions},
+  };
+  const StyleRow none = style_row(Style::classic);
+  const StyleRow every = style_row(Style::strong);
+  const uint64_t nodes_none = nodes_of(&none);
+  const uint64_t nodes_every = nodes_of(&every);
+  ASSERT_NE(nodes_none, nodes_every);
+  for (const Step& s : steps) {
+    EXPECT_FALSE(none.steps.*s.field) << s.name << ": classic's row has it";
+    EXPECT_TRUE(every.steps.*s.field) << s.name << ": the strong row lacks it";
+    StyleRow alone_on = none;
+    alone_on.steps.*s.field = true;
+    EXPECT_NE(nodes_of(&alone_on), nodes_none) << s.name << " alone on changed nothing";
+    StyleRow alone_off = every;
+    alone_off.steps.*s.field = false;
+    EXPECT_NE(nodes_of(&alone_off), nodes_every) << s.name << " alone off changed nothing";
+  }
+}
+
+// The search reads its row, never the style: with the weights unchanged,
+// each row searches the same whichever style is in force, and a think
+// without a row searches with its style's.
+TEST_F(StyleRowTest, TheSearchReadsTheRowNotTheStyle) {
+  const Style kept = play_style;
+  const StyleRow none = style_row(Style::classic);
+  const StyleRow every = style_row(Style::strong);
+  play_style = Style::classic;
+  const uint64_t nodes_none = nodes_of(&none);
+  const uint64_t nodes_every = nodes_of(&every);
+  for (const Style style : {Style::classic, Style::strong}) {
+    play_style = style;
+    EXPECT_EQ(nodes_of(&none), nodes_none) << style_name(style);
+    EXPECT_EQ(nodes_of(&every), nodes_every) << style_name(style);
+    EXPECT_EQ(nodes_of(nullptr), style == Style::strong ? nodes_every : nodes_none) << style_name(style);
+  }
+  play_style = kept;
+}
+
+// A policy that lets iterations start up to the third and keeps the
+// iterations it was asked about.
+std::vector<int> asked;
+bool up_to_three(int n, int64_t) {
+  asked.push_back(n);
+  return n <= 3;
+}
+void no_news(int) {}
+bool never_stop(int64_t) { return false; }
+const TimePolicy three_iterations = {up_to_three, no_news, never_stop, false};
+
+// The normal search, the lines of MultiPV and the strength limit all start
+// their iterations as the row's policy says (MultiPV used to ask classic's
+// budget whatever the style).
+TEST_F(StyleRowTest, EveryRootSearchAsksTheRowBeforeAnIteration) {
+  struct Case {
+    const char* name;
+    int lines, strength_elo;
+  } cases[] = {{"one line", 1, 0}, {"MultiPV 3", 3, 0}, {"strength 2100", 1, 2100}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(parse_fen("r1bqkb1r/pp3pp1/2nppn2/7p/3NP1PP/2N5/PPP2P2/R1BQKBR1 w Qkq -"), 1);
+    clear_hash_tables();
+    clear_move_memories();
+    asked.clear();
+    SearchLimits limits;
+    limits.depth = 12;
+    limits.lines = c.lines;
+    limits.strength_elo = c.strength_elo;
+    const StyleRow row{SearchSteps{}, &three_iterations};
+    const ThinkResult r = think(limits, row);
+    EXPECT_EQ(r.depth, 3) << c.name;
+    ASSERT_FALSE(asked.empty()) << c.name;
+    EXPECT_EQ(asked.back(), 4) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace zq
