@@ -9,6 +9,7 @@
 
 #include "core/chess960_start.h"
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "moves/game_record.h"
 #include "search/start_up.h"

@@ -6,6 +6,7 @@
 
 #include "core/bounded_file.h"
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "moves/game_record.h"
 #include "notation/san.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "moves/attacks.h"
@@ -194,8 +195,8 @@ void note(const std::string& text) {
 void go(const char* args) {
   const GoWords words = parse_go(args);
   for (const std::string& n : words.notes) note(n);
-  SearchLimits limits =
-      go_limits(words, GoContext{side, game_ply, move_overhead_ms, multipv_lines, limit_strength ? uci_elo : 0});
+  SearchLimits limits = go_limits(
+      words, GoContext{side, game_ply, move_overhead_ms, multipv_lines, limit_strength ? uci_elo : 0, test_mode == 0});
   for (const std::string& m : words.moves)
     if (!add_search_move(m, &limits)) note("searchmoves: " + m + " is not a legal move here, skipped");
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "moves/game_record.h"
 #include "search/start_up.h"

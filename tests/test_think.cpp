@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/game_settings.h"
 #include "moves/ordering.h"
 #include "search/memory.h"
 #include "search/search.h"
