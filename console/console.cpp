@@ -9,6 +9,7 @@
 
 #include "core/chess960_start.h"
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "moves/game_record.h"
 #include "search/start_up.h"
@@ -20,7 +21,6 @@
 #include "protocol/input.h"
 #include "notation/move_text.h"
 #include "protocol/protocol.h"
-#include "protocol/refusals.h"
 #include "protocol/search_limits.h"
 #include "console/test_positions.h"
 #include "protocol/time_control.h"
@@ -194,7 +194,7 @@ ConsoleResult console_command(char* line, LineReader reader) {
     // Not a move in coordinates: perhaps one in SAN.
     const ConsoleSanOutcome san = r.status == MOVE_NOT_A_MOVE ? console_san_move(typed.c_str()) : CONSOLE_SAN_NOT_SAN;
     if (san == CONSOLE_SAN_NOT_SAN) {
-      say_move_refusal(r);
+      console_move_refusal(r);
       std::printf("Jugada ilegal o Comando no reconocido\n");
     } else if (san == CONSOLE_SAN_MADE && !force_mode) {
       print_board();

@@ -6,6 +6,7 @@
 
 #include "core/bounded_file.h"
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "moves/game_record.h"
 #include "notation/san.h"
@@ -184,6 +185,12 @@ bool console_notation_command(const char* line) {
   return false;
 }
 
+void console_move_refusal(const MoveTextResult& result) {
+  // The record must keep room for the search line below the game.
+  if (result.status == MOVE_RECORD_FULL) std::printf("\nPartida demasiado larga: no se admiten mas jugadas\n");
+  say_king_in_check(result);
+}
+
 ConsoleSanOutcome console_san_move(const char* line) {
   const char* text = skip_blanks(line);
   if (!*text) return CONSOLE_SAN_NOT_SAN;
@@ -202,7 +209,7 @@ ConsoleSanOutcome console_san_move(const char* line) {
     return CONSOLE_SAN_REFUSED;
   }
   if (record_full()) {
-    say_move_refusal(MoveTextResult{MOVE_RECORD_FULL, 0, 0});
+    console_move_refusal(MoveTextResult{MOVE_RECORD_FULL, 0, 0});
     return CONSOLE_SAN_REFUSED;
   }
   play_on_record(r.index);

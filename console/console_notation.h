@@ -3,6 +3,8 @@
 // JUGADAS).
 #pragma once
 
+#include "notation/move_text.h"
+
 namespace zq {
 
 // Carries out line (as typed) when it is one of the notation commands;
@@ -17,6 +19,10 @@ enum ConsoleSanOutcome {
 
 // Reads line (as typed) as a SAN move of the side to move and makes it.
 ConsoleSanOutcome console_san_move(const char* line);
+
+// A move text refused, in Spanish: the full record or the king left in
+// check; an unreadable text says nothing.
+void console_move_refusal(const MoveTextResult& result);
 
 // The lines HELP adds for these, after its own.
 extern const char* const notation_help_text[6];

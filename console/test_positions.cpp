@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "search/start_up.h"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game_settings.h"
 #include "core/init.h"
 #include "core/position.h"
 

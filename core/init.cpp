@@ -2,6 +2,7 @@
 // state of the position and the settings.
 #include "core/init.h"
 
+#include "core/game_settings.h"
 #include "core/position.h"
 
 namespace zq {
@@ -132,14 +133,7 @@ void init_game_state() {
   for (int sq = 0; sq <= 98; sq++) zobrist_ep[sq] = make_key();
   setup_start_position();
 
-  time_limit_ms = 20000;
-  max_depth = 60;
-  engine_side = BLACK;
-  test_mode = 0;
-  moves_to_go = 20;
-  analyze_mode = 0;
-  ponder_enabled = 0;
-  force_mode = 0;
+  reset_game_settings();
 }
 
 }  // namespace zq

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "core/game_settings.h"
 #include "core/init.h"
 
 namespace zq {
@@ -36,17 +37,6 @@ __thread Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];
 __thread int move_start[MAX_PLY + 1];
 __thread int move_top = 0;
 __thread UndoRec undo_stack[GAME_HISTORY_SIZE];
-
-int max_depth = 60;
-int time_limit_ms = 20000;
-int moves_to_go = 20;
-int engine_side = BLACK;
-int test_mode = 0;
-int analyze_mode = 0;
-int ponder_enabled = 0;
-int force_mode = 0;
-int pondering = 0;
-int chess960_game = 0;
 
 void save_position(PositionState* s) {
   std::memcpy(s->board, board, sizeof board);

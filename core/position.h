@@ -1,5 +1,6 @@
 // The game state: the 10x12 mailbox board, piece codes, the move and undo
-// records, and every global that describes the position or the settings.
+// records, and every global that describes the position. The settings of
+// the game played through an interface are in core/game_settings.h.
 //
 // Squares: index = 10 * (rank + 1) + file, file 1..8 for a..h, so a1 = 21,
 // h1 = 28, a8 = 91, h8 = 98. Rows 0, 1, 10, 11 and columns 0 and 9 are the
@@ -10,7 +11,6 @@
 // Every search thread owns its own position, move list and undo records:
 // those globals are __thread (constant-initialised thread-locals, read
 // without the initialisation call a C++ thread_local costs across files).
-// The settings below them are shared and written only between searches.
 #pragma once
 
 #include <cstdint>
@@ -158,31 +158,6 @@ extern __thread Move move_list[MOVE_LIST_SIZE + MOVE_LIST_SLACK];  // moves of e
 extern __thread int move_start[MAX_PLY + 1];  // [ply]: first move_list index of that ply's moves
 extern __thread int move_top;                 // next free move_list slot while generating
 extern __thread UndoRec undo_stack[GAME_HISTORY_SIZE];  // [game_ply at make time]: undo record of that move
-
-// ---------------------------------------------------------------------------
-// Settings of the console and CECP, set by their commands and by
-// init_game_state (core/init.h); a search reads them only through the limits
-// the interface makes of them.
-extern int max_depth;             // iteration limit of the search, in plies
-extern int time_limit_ms;         // budget of the next search; NO_TIME_LIMIT means none
-extern int moves_to_go;           // moves to the next time control, as last computed
-extern int engine_side;           // colour the engine plays in protocol mode, NO_SIDE for none
-extern int test_mode;             // 1 after a FEN set-up or a test run: no book, no board after moves
-extern int analyze_mode;          // 1 while the protocol's analysis runs
-extern int ponder_enabled;        // 1 when the engine thinks on the opponent's time
-extern int force_mode;            // 1 when moves are only recorded, never answered
-extern int pondering;             // 1 while a ponder search runs
-extern int chess960_game;         // CHESS960_OFF, CHESS960_ON (every set-up castles by its rules) or CHESS960_BY_FEN
-
-// What chess960_game says of the positions set up: normal chess, Chess960,
-// or Chess960 when the FEN's castling field names files or gives a right
-// whose king or rook stands off the classical squares (the command-line
-// tools, which take any position as it is).
-constexpr int CHESS960_OFF = 0;
-constexpr int CHESS960_ON = 1;
-constexpr int CHESS960_BY_FEN = 2;
-
-constexpr int NO_TIME_LIMIT = 33554432;  // 0x2000000 ms: search to max_depth
 
 // Square sets: one bit per playing square, bit 8 * rank + file (a1 = bit 0,
 // h1 = bit 7, h8 = bit 63), so that rising bits follow rising squares.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "moves/attacks.h"
 #include "moves/game_record.h"

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "moves/game_record.h"
 #include "moves/movegen.h"

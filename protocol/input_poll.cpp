@@ -1,4 +1,4 @@
-// The search's input polls of the console and the CECP loop.
+// The CECP loop's input poll.
 #include "protocol/input_poll.h"
 
 #include "search/limits.h"
@@ -33,8 +33,6 @@ int protocol_input() {
 }
 
 }  // namespace
-
-int console_poll(bool before_deadline) { return before_deadline && input_key_pressed() ? 1 : 0; }
 
 // Input is read past the deadline too: a "quit" or "force" must not wait
 // for the search's extension.

@@ -4,15 +4,11 @@
 
 #include "core/piece_code.h"
 #include "core/position.h"
-#include "protocol/protocol.h"
 
 namespace zq {
 
 void say_illegal_position() {
-  if (protocol == Protocol::UCI)
-    std::printf("info string Illegal position\n");
-  else
-    std::printf("tellusererror Illegal position\n");
+  std::printf("tellusererror Illegal position\n");
   std::fflush(stdout);
 }
 
@@ -22,26 +18,10 @@ int refuse_argument(const char* argument, const char* needed) {
   return 2;
 }
 
-void say_move_refusal(const MoveTextResult& result) {
-  switch (result.status) {
-    case MOVE_MADE:
-    case MOVE_NOT_A_MOVE:
-      break;
-    case MOVE_RECORD_FULL:
-      // The record must keep room for the search line below the game.
-      if (protocol == Protocol::UCI)
-        std::printf("info string Game record full: no further moves accepted\n");
-      else if (protocol == Protocol::CECP)
-        std::printf("tellusererror Game record full: no further moves accepted\n");
-      else
-        std::printf("\nPartida demasiado larga: no se admiten mas jugadas\n");
-      break;
-    case MOVE_KING_IN_CHECK:
-      if (protocol != Protocol::UCI)
-        std::printf(result.mover == WHITE ? "\nRey blanco en %s en jaque\n" : "\nRey negro en %s en jaque\n",
-                    square_name(result.king_square));
-      break;
-  }
+void say_king_in_check(const MoveTextResult& result) {
+  if (result.status != MOVE_KING_IN_CHECK) return;
+  std::printf(result.mover == WHITE ? "\nRey blanco en %s en jaque\n" : "\nRey negro en %s en jaque\n",
+              square_name(result.king_square));
 }
 
 namespace {

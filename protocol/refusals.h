@@ -1,5 +1,6 @@
-// How the interface words what the position and move parsers refused, in
-// the running interface's form.
+// How the interfaces word what the position and move parsers refused: the
+// words the console and CECP share, and the console's Spanish. Each loop
+// words the rest itself.
 #pragma once
 
 #include <string>
@@ -10,12 +11,13 @@
 
 namespace zq {
 
-// A FEN text refused: "tellusererror Illegal position" (UCI: as an "info
-// string").
+// A FEN text refused, as CECP and the console say it: "tellusererror
+// Illegal position".
 void say_illegal_position();
-// A move text refused: the full record or, outside UCI, the king left in
-// check (Spanish, as the console says it). An unreadable text says nothing.
-void say_move_refusal(const MoveTextResult& result);
+// A move text that would leave the king in check, as CECP and the console
+// say it (in Spanish, as the console says it); any other refusal says
+// nothing here.
+void say_king_in_check(const MoveTextResult& result);
 // A SAN move refused at the console, in Spanish: which men could make it
 // when it is ambiguous, which man cannot go there, the king left in check,
 // the promotion piece missing. An unreadable text says nothing.

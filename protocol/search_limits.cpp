@@ -1,5 +1,6 @@
 #include "protocol/search_limits.h"
 
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "core/style.h"
 #include "search/time_budget.h"
@@ -123,6 +124,7 @@ SearchLimits go_limits(const GoWords& w, const GoContext& c) {
   if (w.ponder) l.time_limit_ms = NO_TIME_LIMIT;
   l.lines = c.lines;
   l.strength_elo = c.strength_elo;
+  l.two_move_book = c.two_move_book;
   return l;
 }
 
@@ -136,6 +138,7 @@ SearchLimits settings_limits(const PlaySettings& s) {
   l.ponder_hit_ms = s.time_limit_ms;
   l.hard_ms = s.hard_ms;
   l.strength_elo = s.strength_elo;
+  l.two_move_book = s.two_move_book;
   // A move time is a cap: a budget whose extension could pass it stops at a
   // fixed deadline short of it, by the room the move needs to reach the
   // interface. The strong style stops so by its own rule; "sd" lifts it.
@@ -152,7 +155,7 @@ SearchLimits settings_limits(const PlaySettings& s) {
 
 PlaySettings current_settings() {
   return PlaySettings{max_depth,          time_limit_ms,    moves_to_go,      analyze_mode != 0, pondering != 0,
-                      play_strength_elo, protocol_hard_ms, protocol_move_time_ms};
+                      play_strength_elo, protocol_hard_ms, protocol_move_time_ms, test_mode == 0};
 }
 
 }  // namespace zq

@@ -38,6 +38,7 @@ struct GoContext {
   int move_overhead_ms;  // kept off the engine's clock for the transport
   int lines;             // lines wanted (MultiPV)
   int strength_elo;      // 0 for full strength
+  bool two_move_book = false;  // a game from its start, not a set-up (test_mode 0)
 };
 
 // The limits of a "go": depth, nodes, the budget from the clocks, a fixed
@@ -55,6 +56,7 @@ struct PlaySettings {
   int strength_elo;   // 0 for full strength
   int hard_ms;        // strong style: the hard limit of a clock budget ("time"); 0 for none
   int move_time_ms = 0;  // "st": no move of a playing search takes longer; 0 for none
+  bool two_move_book = false;  // a game from its start, not a set-up (test_mode 0)
 };
 
 SearchLimits settings_limits(const PlaySettings& settings);

@@ -1,18 +1,24 @@
-// The move and thinking lines of the search, in console and CECP form.
+// What the console's and CECP's thinking lines share: the SAN switch, the
+// piece letters and a line written in SAN.
 #pragma once
+
+#include "core/position.h"
+#include "moves/move_memories.h"
+#include "notation/san.h"
 
 namespace zq {
 
 extern int san_thinking;  // 1 with --san: thinking lines in SAN, CECP mates as 100000 + N
 
-// Prints move_list[index]: the protocol's "move e2e4" line (flushed), or on
-// the console the piece letter and squares (Pe2-e4, Pb7xa8D) without a
-// newline. Reads the moving piece off the board: call it before the move.
-void print_move(int index);
-// One line of search progress with the principal variation of row 0: the
-// best-line hook of the console and the CECP loop. With san_thinking the
-// line is in SAN (the console's Spanish letters, CECP's English ones) and a
-// CECP mate score is 100000 + N for a mate in N moves, -100000 - N when mated.
-void print_thinking(int depth, int score);
+// The letter of a piece kind in letters (indexed by kind), a blank for a
+// kind outside them.
+inline char piece_letter(const char* letters, int kind) { return kind >= 0 && kind <= KING ? letters[kind] : ' '; }
+
+// Prints up to max_moves of line, a line from the root, in SAN, each
+// followed by a blank, as far as the moves are legal. The search calls
+// this between its root moves: the moves are generated above the root's
+// list, made and taken back, and the root's list and position are left as
+// they were.
+void print_san_line(const ShortMove* line, int max_moves, SanLetters letters);
 
 }  // namespace zq

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "core/style.h"
 #include "search/time_budget.h"

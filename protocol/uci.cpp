@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "moves/attacks.h"
@@ -22,7 +23,6 @@
 #include "protocol/input.h"
 #include "notation/move_text.h"
 #include "protocol/protocol.h"
-#include "protocol/refusals.h"
 #include "protocol/search_limits.h"
 #include "protocol/time_control.h"
 #include "protocol/uci_lines.h"
@@ -103,7 +103,7 @@ void position(const char* args) {
     FenCounters counters;
     if (!parse_fen(fen, true, &counters)) {
       // The position stays as it was.
-      say_illegal_position();
+      say("info string Illegal position");
       return;
     }
     // The GUI keeps the game: its half-move clock counts towards the
@@ -133,7 +133,8 @@ void position(const char* args) {
       r = parse_move(text);
     }
     if (!r) {
-      say_move_refusal(r);
+      // The record must keep room for the search line below the game.
+      if (r.status == MOVE_RECORD_FULL) std::printf("info string Game record full: no further moves accepted\n");
       std::printf("info string illegal move %s: the position stops before it\n", word);
       std::fflush(stdout);
       break;
@@ -194,8 +195,8 @@ void note(const std::string& text) {
 void go(const char* args) {
   const GoWords words = parse_go(args);
   for (const std::string& n : words.notes) note(n);
-  SearchLimits limits =
-      go_limits(words, GoContext{side, game_ply, move_overhead_ms, multipv_lines, limit_strength ? uci_elo : 0});
+  SearchLimits limits = go_limits(
+      words, GoContext{side, game_ply, move_overhead_ms, multipv_lines, limit_strength ? uci_elo : 0, test_mode == 0});
   for (const std::string& m : words.moves)
     if (!add_search_move(m, &limits)) note("searchmoves: " + m + " is not a legal move here, skipped");
 

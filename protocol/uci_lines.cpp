@@ -10,8 +10,13 @@
 #include "search/memory.h"
 #include "search/threads.h"
 #include "notation/move_text.h"
+#include "protocol/uci.h"
 
 namespace zq {
+
+// A UCI interface wants a line for every iteration, the short ones too.
+const ThinkHooks uci_hooks = {uci_poll,          uci_best_line, uci_iteration_finished, nullptr, uci_final_report,
+                              true,              uci_numbered_line};
 
 namespace {
 

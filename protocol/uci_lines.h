@@ -1,5 +1,6 @@
 // What the UCI loop prints about a search: the "info" lines of its best
-// lines, and the closing line and "bestmove" of each "go".
+// lines, and the closing line and "bestmove" of each "go"; and the search
+// hooks the loop installs.
 #pragma once
 
 #include "search/think.h"
@@ -24,5 +25,9 @@ void uci_unsearched_move(const ThinkResult& result);
 // The answer of a "go": a last "info" line when the search stopped before
 // its first line or its line changed since, then "bestmove" (and "ponder").
 void uci_bestmove(const ThinkResult& result);
+
+// The UCI loop's: its poll, an "info" line for every iteration (the short
+// ones too) and for every line of several, its final report.
+extern const ThinkHooks uci_hooks;
 
 }  // namespace zq

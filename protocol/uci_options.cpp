@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "core/style.h"
 #include "eval/eval_cache.h"

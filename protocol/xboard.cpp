@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "moves/game_record.h"
 #include "search/start_up.h"
@@ -57,11 +58,21 @@ bool first_word_is(const char* args, const char* name) {
   return next_word(&args, w, sizeof w) && is_word(w, name);
 }
 
+}  // namespace
+
+void cecp_move_refusal(const MoveTextResult& result) {
+  // The record must keep room for the search line below the game.
+  if (result.status == MOVE_RECORD_FULL) std::printf("tellusererror Game record full: no further moves accepted\n");
+  say_king_in_check(result);
+}
+
+namespace {
+
 // A word that is no command: a move, or an error line.
 void user_move(char* word) {
   const MoveTextResult r = parse_move(word);
   if (!r) {
-    say_move_refusal(r);
+    cecp_move_refusal(r);
     if (r.status == MOVE_RECORD_FULL) return;
     lower_case(word);
     std::printf("Error (unknown command): %s\n", word);

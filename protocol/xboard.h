@@ -1,6 +1,8 @@
 // The XBoard (CECP version 2) protocol loop.
 #pragma once
 
+#include "notation/move_text.h"
+
 namespace zq {
 
 extern int offer_chess960;  // 1 with --chess960: the feature line offers fischerandom among the variants
@@ -13,6 +15,11 @@ enum XboardResult {
 // Acts on one protocol line (a move word in it is case-changed in place).
 // Leaving the program is left to the caller.
 XboardResult xboard_command(char* line);
+
+// A move text refused: the full record ("tellusererror"), the king left in
+// check (in Spanish, as the console says it); an unreadable text says
+// nothing.
+void cecp_move_refusal(const MoveTextResult& result);
 
 // What a line that arrives during a normal or analysis search does to it.
 enum SearchLineEffect {

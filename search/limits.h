@@ -12,6 +12,7 @@
 namespace zq {
 
 constexpr int MAX_ROOT_FILTER = 256;  // most root moves a filter names
+constexpr int NO_TIME_LIMIT = 33554432;  // 0x2000000 ms: no budget, the search runs to its depth
 
 struct SearchLimits {
   int depth = 60;                     // iteration limit in plies; below 1 still searches one ply
@@ -25,6 +26,7 @@ struct SearchLimits {
   int ponder_hit_ms = NO_TIME_LIMIT;  // a ponder search's budget from its ponder hit on
   int lines = 1;                      // lines reported by each iteration; 1 is the normal search
   int strength_elo = 0;               // playing strength on the Elo scale; 0 for full strength
+  bool two_move_book = false;         // a game played from its start: the two-move book may answer its first two plies
   int filter_count = 0;               // moves in filter; 0 searches every root move
   ShortMove filter[MAX_ROOT_FILTER];  // [i]: from, to and promotion of a root move the search may play
 };

@@ -56,7 +56,7 @@ int best_line_score = 0;           // root score of best_line
 
 // Root move slot of the book move, or -1.
 int find_book_move(int m) {
-  if (game_ply >= 2 || test_mode || search_limits.analyse) return -1;
+  if (game_ply >= 2 || !search_limits.two_move_book || search_limits.analyse) return -1;
   int from = 0, to = D4;
   if (game_ply == 1) {
     const UndoRec& first = undo_stack[0];

@@ -12,6 +12,7 @@
 
 #include "core/chess960_start.h"
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"

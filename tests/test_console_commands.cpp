@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_settings.h"
 #include "core/init.h"
 #include "core/position.h"
+#include "search/limits.h"
 #include "tests/engine_fixture.h"
 #include "console/console.h"
 

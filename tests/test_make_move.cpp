@@ -18,8 +18,8 @@
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
 #include "notation/move_text.h"
-#include "protocol/protocol.h"
-#include "protocol/refusals.h"
+#include "console/console_notation.h"
+#include "protocol/xboard.h"
 
 namespace zq {
 namespace {
@@ -290,12 +290,13 @@ TEST_F(MakeMove, CountersStandForTheCastlingRights) {
 
 class MoveText : public EngineTest {};
 
-std::string captured_parse(const char* text, int* result) {
+std::string captured_parse(const char* text, int* result,
+                           void (*say_refusal)(const MoveTextResult&) = console_move_refusal) {
   char buf[128];
   std::snprintf(buf, sizeof buf, "%s", text);
   ::testing::internal::CaptureStdout();
   const MoveTextResult r = parse_move(buf);
-  say_move_refusal(r);  // worded as the interface words it
+  say_refusal(r);  // worded as the interface words it
   *result = r ? 1 : 0;
   std::fflush(stdout);
   return ::testing::internal::GetCapturedStdout();
@@ -377,10 +378,8 @@ TEST_F(MoveText, RecordLimitRefusesFurtherMoves) {
   EXPECT_EQ(r, 0);
   EXPECT_EQ(said, "\nPartida demasiado larga: no se admiten mas jugadas\n");
   EXPECT_TRUE(same_state(before, snapshot()));
-  set_protocol(Protocol::CECP);
-  EXPECT_EQ(captured_parse(shuffle[GAME_RECORD_LIMIT % 4], &r),
+  EXPECT_EQ(captured_parse(shuffle[GAME_RECORD_LIMIT % 4], &r, cecp_move_refusal),
             "tellusererror Game record full: no further moves accepted\n");
-  set_protocol(Protocol::CONSOLE);
   EXPECT_EQ(r, 0);
   take_back();
   EXPECT_TRUE(play(shuffle[(GAME_RECORD_LIMIT - 1) % 4]));

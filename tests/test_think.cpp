@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/game_settings.h"
 #include "moves/ordering.h"
 #include "search/memory.h"
 #include "search/search.h"
@@ -11,9 +12,11 @@
 #include "tests/test_search_util.h"
 #include "search/clock.h"
 #include "console/console.h"
+#include "console/console_report.h"
 #include "protocol/input.h"
 #include "protocol/protocol.h"
 #include "protocol/thinking.h"
+#include "protocol/xboard_report.h"
 #include "protocol/xboard.h"
 
 namespace zq {
@@ -278,9 +281,9 @@ TEST_F(Printing, ProtocolThinkingLine) {
   nodes = 1830211;
   search_start_ms = now_ms() - 4120;
   line({"g1f3-2", "g8f6-2", "e2e4-1", "f6e4x2"});
-  const std::string out = capture_stdout([] { print_thinking(7, 35); });
+  const std::string out = capture_stdout([] { think_hooks.best_line(7, 35); });
   EXPECT_EQ(out, "7     35 412 1830211    Ng1-f3 Ng8-f6  e2-e4 Nf6xe4 \n");
-  const std::string neg = capture_stdout([] { print_thinking(7, -35); });
+  const std::string neg = capture_stdout([] { think_hooks.best_line(7, -35); });
   EXPECT_EQ(neg.substr(0, 9), "7    -35 ");
 }
 
@@ -291,7 +294,7 @@ TEST_F(Printing, ProtocolThinkingLineShowsTwelveMoves) {
   search_start_ms = now_ms();
   line({"g1f3-2", "g8f6-2", "f3g1-2", "f6g8-2", "g1f3-2", "g8f6-2", "f3g1-2", "f6g8-2", "g1f3-2", "g8f6-2",
         "f3g1-2", "f6g8-2", "g1f3-2", "g8f6-2"});
-  const std::string out = capture_stdout([] { print_thinking(3, 0); });
+  const std::string out = capture_stdout([] { think_hooks.best_line(3, 0); });
   EXPECT_EQ(out, "3      0 0 5    Ng1-f3 Ng8-f6 Nf3-g1 Nf6-g8 Ng1-f3 Ng8-f6 Nf3-g1 Nf6-g8 Ng1-f3 Ng8-f6 Nf3-g1 "
                  "Nf6-g8 \n");
 }
@@ -301,10 +304,10 @@ TEST_F(Printing, ConsoleThinkingLine) {
   nodes = 600000;
   search_start_ms = now_ms() - 60500;
   line({"e2e4-1", "d7d5-1", "e4d5x1"});
-  std::string out = capture_stdout([] { print_thinking(12, -35); });
+  std::string out = capture_stdout([] { think_hooks.best_line(12, -35); });
   EXPECT_EQ(out, std::string(52, ' ') + "\r12)   0:60  -0.35   10000 n/s  e2-e4 d7-d5 e4xd5 \n");
   search_start_ms = now_ms() - 61000;
-  out = capture_stdout([] { print_thinking(3, 150); });
+  out = capture_stdout([] { think_hooks.best_line(3, 150); });
   EXPECT_EQ(out, std::string(52, ' ') + "\r 3)   1: 1   1.50    9836 n/s  e2-e4 d7-d5 e4xd5 \n");
 }
 
@@ -313,7 +316,7 @@ TEST_F(Printing, ConsoleRateInTheFirstSecondIsTheNodeCount) {
   nodes = 4321;
   search_start_ms = now_ms();
   pv_table[0][0].from = 0;
-  const std::string out = capture_stdout([] { print_thinking(1, 0); });
+  const std::string out = capture_stdout([] { think_hooks.best_line(1, 0); });
   EXPECT_EQ(out, std::string(52, ' ') + "\r 1)   0: 0   0.00    4321 n/s  \n");
 }
 
@@ -323,11 +326,11 @@ TEST_F(Printing, EmptyVariationAndStoppedSearch) {
   nodes = 9;
   search_start_ms = now_ms();
   pv_table[0][0].from = 0;
-  EXPECT_EQ(capture_stdout([] { print_thinking(2, 1); }), "2      1 0 9    \n");
+  EXPECT_EQ(capture_stdout([] { think_hooks.best_line(2, 1); }), "2      1 0 9    \n");
   stop_search = 1;
-  EXPECT_EQ(capture_stdout([] { print_thinking(2, 1); }), "\n");
+  EXPECT_EQ(capture_stdout([] { think_hooks.best_line(2, 1); }), "\n");
   set_protocol(Protocol::CONSOLE);
-  EXPECT_EQ(capture_stdout([] { print_thinking(2, 1); }), "\n");
+  EXPECT_EQ(capture_stdout([] { think_hooks.best_line(2, 1); }), "\n");
   stop_search = 0;
 }
 
@@ -339,16 +342,14 @@ TEST_F(Printing, Moves) {
   ASSERT_GE(queen, 0);
   ASSERT_GE(knight, 0);
   ASSERT_GE(castle, 0);
-  EXPECT_EQ(capture_stdout([&] { print_move(knight); }), "Pe7-e8C");
-  EXPECT_EQ(capture_stdout([&] { print_move(castle); }), "Re1-g1");
-  set_protocol(Protocol::CECP);
-  EXPECT_EQ(capture_stdout([&] { print_move(queen); }), "move e7e8q  \n");
-  EXPECT_EQ(capture_stdout([&] { print_move(knight); }), "move e7e8n  \n");
-  set_protocol(Protocol::CONSOLE);
+  EXPECT_EQ(capture_stdout([&] { console_move_text(knight); }), "Pe7-e8C");
+  EXPECT_EQ(capture_stdout([&] { console_move_text(castle); }), "Re1-g1");
+  EXPECT_EQ(capture_stdout([&] { cecp_move_line(queen); }), "move e7e8q  \n");
+  EXPECT_EQ(capture_stdout([&] { cecp_move_line(knight); }), "move e7e8n  \n");
   set_position("r3k3/1P6/8/8/8/8/8/4K3 w - -");
   const int capture = find_move("b7", "a8", QUEEN);
   ASSERT_GE(capture, 0);
-  EXPECT_EQ(capture_stdout([&] { print_move(capture); }), "Pb7xa8D");
+  EXPECT_EQ(capture_stdout([&] { console_move_text(capture); }), "Pb7xa8D");
 }
 
 }  // namespace

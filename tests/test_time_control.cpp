@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "tests/engine_fixture.h"
 #include "protocol/time_control.h"

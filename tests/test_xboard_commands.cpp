@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/init.h"
 #include "core/position.h"
+#include "search/limits.h"
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
 #include "protocol/protocol.h"

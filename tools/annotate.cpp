@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/bounded_file.h"
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "core/score.h"
 #include "core/style.h"

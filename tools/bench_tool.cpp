@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "search/clock.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/fen.h"
+#include "core/game_settings.h"
 #include "core/init.h"
 #include "core/position.h"
 #include "core/score.h"
@@ -99,6 +100,7 @@ bool no_mating_material() {
 ThinkResult search_move() {
   SearchLimits limits;
   limits.depth = MAX_ITERATIONS;
+  limits.two_move_book = test_mode == 0;
   line_score = 0;
   ThinkResult r = think(limits);
   if (!r.from_book) r.score = line_score;

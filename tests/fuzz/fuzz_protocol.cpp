@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/game_settings.h"
 #include "core/position.h"
 #include "search/start_up.h"
 #include "tests/fuzz/fuzz_common.h"
