@@ -116,6 +116,118 @@ inline void report_best_line(int n, int score) {
   if (think_hooks.best_line) think_hooks.best_line(n, score);
 }
 
+// Whether iteration n may start: the style's time policy, a single legal
+// move searched far enough, and the easy recapture (the opponent took a rook
+// or queen and the stable best move takes back the same; a fixed move time
+// is spent whole).
+bool iteration_may_start(int n, int legal, bool stable) {
+  const int64_t elapsed = now_ms() - search_start_ms;
+  if (!time_policy->may_start(n, elapsed)) return false;
+  if (legal == 1 && n > 4) return false;
+  if (!search_limits.analyse && !search_limits.ponder && stable && n > 10 &&
+      (!time_policy->whole_move_time || search_limits.hard_ms > 0) &&
+      move_list[0].captured >= ROOK && game_ply >= 1 && undo_stack[game_ply - 1].captured == move_list[0].captured &&
+      elapsed >= search_limits.time_limit_ms / 8)
+    return false;
+  return true;
+}
+
+// Iteration n over the m root moves in the window (alpha, beta), both
+// updated as the moves are searched; stable falls once the best move changes
+// from iteration 4 on. True when the search is over (a mate proved).
+bool search_root_moves(int m, int n, int& alpha, int& beta, bool& stable) {
+  const int d = ONE_PLY * (n - 1);
+  for (int i = 0; i < m; i++) {
+    if (stop_search) break;
+    pv_table[0][0].from = 0;
+    if (think_hooks.progress && !bench_mode) think_hooks.progress(i);
+    if (alpha >= MATE_BOUND && n > 8) {
+      report_best_line(n, alpha);
+      return true;
+    }
+    if (move_list[i].score == SCORE_PICKED) continue;
+    first_root_move = i == 0 ? 1 : 0;
+    make_move(i);
+    int v = -reply_search(-beta, -alpha, d);
+    if (stop_search) v = alpha;
+    unmake_move();
+
+    if (i == 0) {
+      if (v <= alpha) {
+        make_move(0);
+        const int r = -reply_search(-v, INFINITE_SCORE, d);
+        unmake_move();
+        if (stop_search) {
+          alpha = -INFINITE_SCORE;
+          beta = -INFINITE_SCORE + 1;
+        } else {
+          alpha = r;
+          beta = alpha + 1;
+        }
+      } else if (v >= beta) {
+        make_move(0);
+        alpha = -search_reply(-v, d);
+        unmake_move();
+        beta = alpha + 1;
+      } else {
+        alpha = v;
+        beta = v + 1;
+      }
+      update_pv(0);
+      save_best_line();
+      best_line_score = alpha;
+      if (thinking_shown(n)) report_best_line(n, alpha);
+      if (alpha > MATE_BOUND) return true;
+      continue;
+    }
+
+    if (v <= alpha) continue;
+    // The zero window failed high: is the move really better?
+    make_move(i);
+    const int w = -search_reply(-v, d);
+    unmake_move();
+    if (w > alpha) {
+      beta = w + 1;
+      update_pv(i);
+      save_best_line();
+      best_line_score = w;
+      if (thinking_shown(n)) report_best_line(n, w);
+      promote_to_front(i);
+      best_move_changes[n]++;
+      if (n >= 4) stable = false;
+      time_policy->new_best_move(n);
+      alpha = w;
+    } else {
+      alpha = v;
+      beta = INFINITE_SCORE;
+    }
+  }
+  return false;
+}
+
+// After iteration n: a helper that finished a deeper one, searched on the
+// same root moves with the same table, may be handed to the main thread by
+// the threads' vote, which goes on from there. True when the search is over.
+bool take_helpers_iteration(int n, int depth_limit, int& alpha, bool& stable) {
+  if (helpers_finished_depth() <= n) return false;
+  const int from = move_list[0].from, to = move_list[0].to;
+  if (!voted_helper_line(n, alpha, move_list[0], n + 1, &adopted) || !take_line(adopted)) return false;
+  const int depth = adopted.depth;
+  alpha = adopted.score;
+  if (move_list[0].from != from || move_list[0].to != to) {
+    best_move_changes[depth] = best_move_changes[n] + 1;
+    stable = false;
+  }
+  load_root_line(best_line);
+  if (thinking_shown(depth)) report_best_line(depth, alpha);
+  if (think_hooks.iteration_finished) think_hooks.iteration_finished(depth, alpha);
+  record_iteration(depth, alpha, move_list[0]);
+  current_iteration = depth + 1;
+  if (current_iteration > depth_limit) return true;
+  best_move_changes[current_iteration] = 0;
+  return false;
+}
+
 // Iterative deepening over the m root moves, legal of them legal. Returns
 // the root alpha at the end: the score of slot 0.
 int iterate(int m, int legal, int depth_limit) {
@@ -132,84 +244,8 @@ int iterate(int m, int legal, int depth_limit) {
     }
     if (stop_search) return alpha;
     note_main_iteration(n);
-
-    const int64_t elapsed = now_ms() - search_start_ms;
-    if (!time_policy->may_start(n, elapsed)) return alpha;
-    if (legal == 1 && n > 4) return alpha;
-    // Easy recapture: the opponent took a rook or queen and the stable best
-    // move takes back the same (a fixed move time is spent whole).
-    if (!search_limits.analyse && !search_limits.ponder && stable && n > 10 &&
-        (!time_policy->whole_move_time || search_limits.hard_ms > 0) &&
-        move_list[0].captured >= ROOK && game_ply >= 1 && undo_stack[game_ply - 1].captured == move_list[0].captured &&
-        elapsed >= search_limits.time_limit_ms / 8)
-      return alpha;
-
-    const int d = ONE_PLY * (n - 1);
-    for (int i = 0; i < m; i++) {
-      if (stop_search) break;
-      pv_table[0][0].from = 0;
-      if (think_hooks.progress && !bench_mode) think_hooks.progress(i);
-      if (alpha >= MATE_BOUND && n > 8) {
-        report_best_line(n, alpha);
-        return alpha;
-      }
-      if (move_list[i].score == SCORE_PICKED) continue;
-      first_root_move = i == 0 ? 1 : 0;
-      make_move(i);
-      int v = -reply_search(-beta, -alpha, d);
-      if (stop_search) v = alpha;
-      unmake_move();
-
-      if (i == 0) {
-        if (v <= alpha) {
-          make_move(0);
-          const int r = -reply_search(-v, INFINITE_SCORE, d);
-          unmake_move();
-          if (stop_search) {
-            alpha = -INFINITE_SCORE;
-            beta = -INFINITE_SCORE + 1;
-          } else {
-            alpha = r;
-            beta = alpha + 1;
-          }
-        } else if (v >= beta) {
-          make_move(0);
-          alpha = -search_reply(-v, d);
-          unmake_move();
-          beta = alpha + 1;
-        } else {
-          alpha = v;
-          beta = v + 1;
-        }
-        update_pv(0);
-        save_best_line();
-        best_line_score = alpha;
-        if (thinking_shown(n)) report_best_line(n, alpha);
-        if (alpha > MATE_BOUND) return alpha;
-        continue;
-      }
-
-      if (v <= alpha) continue;
-      // The zero window failed high: is the move really better?
-      make_move(i);
-      const int w = -search_reply(-v, d);
-      unmake_move();
-      if (w > alpha) {
-        beta = w + 1;
-        update_pv(i);
-        save_best_line();
-        best_line_score = w;
-        if (thinking_shown(n)) report_best_line(n, w);
-        promote_to_front(i);
-        best_move_changes[n]++;
-        if (n >= 4) stable = false;
-        time_policy->new_best_move(n);
-        alpha = w;
-      } else {
-        alpha = v;
-        beta = INFINITE_SCORE;
-      }
-    }
+    if (!iteration_may_start(n, legal, stable)) return alpha;
+    if (search_root_moves(m, n, alpha, beta, stable)) return alpha;
 
     if (think_hooks.iteration_finished && !stop_search) think_hooks.iteration_finished(n, alpha);
     record_iteration(n, alpha, move_list[0]);
@@ -217,27 +253,7 @@ int iterate(int m, int legal, int depth_limit) {
     if (current_iteration > depth_limit) return alpha;
     unstable_best_move = 0;
     best_move_changes[current_iteration] = 0;
-    if (helpers_finished_depth() > n) {
-      // A helper finished a deeper iteration, searched on the same root
-      // moves with the same table: the threads' vote may hand it to the
-      // main thread, which goes on from there.
-      const int from = move_list[0].from, to = move_list[0].to;
-      if (voted_helper_line(n, alpha, move_list[0], n + 1, &adopted) && take_line(adopted)) {
-        const int depth = adopted.depth;
-        alpha = adopted.score;
-        if (move_list[0].from != from || move_list[0].to != to) {
-          best_move_changes[depth] = best_move_changes[n] + 1;
-          stable = false;
-        }
-        load_root_line(best_line);
-        if (thinking_shown(depth)) report_best_line(depth, alpha);
-        if (think_hooks.iteration_finished) think_hooks.iteration_finished(depth, alpha);
-        record_iteration(depth, alpha, move_list[0]);
-        current_iteration = depth + 1;
-        if (current_iteration > depth_limit) return alpha;
-        best_move_changes[current_iteration] = 0;
-      }
-    }
+    if (take_helpers_iteration(n, depth_limit, alpha, stable)) return alpha;
   }
 }
 
