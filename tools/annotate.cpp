@@ -30,6 +30,7 @@
 #include "search/threads.h"
 #include "search/tt.h"
 #include "knowledge/opening_book.h"
+#include "tools/command_line.h"
 #include "tools/eval_graph.h"
 #include "protocol/knowledge_files.h"
 #include "notation/pgn.h"
@@ -299,14 +300,6 @@ bool write_file(const std::string& name, const std::string& text) {
   return std::fclose(f) == 0 && written;
 }
 
-int whole(const char* text, int low, int high) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end || errno || v < low || v > high) return -1;
-  return static_cast<int>(v);
-}
-
 struct SideTally {
   int moves = 0;
   long long loss = 0;  // centipawns, clipped
@@ -329,40 +322,27 @@ double winning_chances(int centipawns) {
 
 int annotate_tool(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; i++) {
-    const char* a = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (!std::strcmp(a, "--out") && has_value) {
-      o.out = argv[++i];
-    } else if (!std::strcmp(a, "--book") && has_value) {
-      o.book = argv[++i];
-    } else if (!std::strcmp(a, "--svg") && has_value) {
-      o.svg_dir = argv[++i];
-    } else if (!std::strcmp(a, "--movetime") && has_value) {
-      if ((o.movetime_ms = whole(argv[++i], 1, NO_TIME_LIMIT - 1)) < 0) break;
-    } else if (!std::strcmp(a, "--depth") && has_value) {
-      if ((o.depth = whole(argv[++i], 1, 60)) < 0) break;
-    } else if (!std::strcmp(a, "--threads") && has_value) {
-      if ((o.threads = whole(argv[++i], 1, MAX_THREADS)) < 0) break;
-    } else if (!std::strcmp(a, "--hash") && has_value) {
-      if ((o.hash_mb = whole(argv[++i], 1, HASH_MAX_MB)) < 0) break;
-    } else if (!std::strcmp(a, "--style") && has_value) {
-      if (!parse_style(argv[++i], &chosen_style)) {
-        o.in = nullptr;
-        o.threads = -1;
-        break;
-      }
-    } else if (a[0] != '-' && !o.in) {
-      o.in = a;
-    } else {
-      o.threads = -1;
-      break;
-    }
-  }
-  if (!o.in || o.movetime_ms < 0 || o.depth < 0 || o.threads < 0 || o.hash_mb < 0) {
-    std::fprintf(stderr, "%s", annotate_usage);
-    return 2;
-  }
+  long long movetime_ms = DEFAULT_MOVETIME_MS, depth = 0, threads = 0, hash_mb = 0;
+  const char* style = nullptr;
+  const CommandWord words[] = {
+      text_in_place(&o.in),
+      text_option("--out", &o.out, "a file"),
+      text_option("--book", &o.book, "a book file"),
+      text_option("--svg", &o.svg_dir, "a folder"),
+      number_option("--movetime", &movetime_ms, 1, NO_TIME_LIMIT - 1,
+                    "a whole number of milliseconds from %lld to %lld"),
+      number_option("--depth", &depth, 1, 60, "a depth from %lld to %lld"),
+      number_option("--threads", &threads, 1, MAX_THREADS, "a whole number of threads from %lld to %lld"),
+      number_option("--hash", &hash_mb, 1, HASH_MAX_MB, "a whole number of megabytes from %lld to %lld"),
+      text_option("--style", &style, "classic or strong",
+                  [](const char* name) { return parse_style(name, &chosen_style); }),
+  };
+  if (const int status = read_command_line(argc, argv, words, sizeof words / sizeof words[0], annotate_usage))
+    return status;
+  o.movetime_ms = static_cast<int>(movetime_ms);
+  o.depth = static_cast<int>(depth);
+  o.threads = static_cast<int>(threads);
+  o.hash_mb = static_cast<int>(hash_mb);
   std::string text;
   std::string why;
   if (!read_bounded_file(o.in, MAX_PGN_FILE_BYTES, &text, &why)) {

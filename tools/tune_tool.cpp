@@ -6,7 +6,7 @@
 // keeps each step that lowers the mean squared error against the results.
 #include "tools/tune_tool.h"
 
-#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +24,7 @@
 #include "eval/tables.h"
 #include "eval/weights.h"
 #include "search/clock.h"
+#include "tools/command_line.h"
 #include "tools/selfplay.h"
 
 namespace zq {
@@ -236,34 +237,22 @@ const char* const usage =
 }  // namespace
 
 int tune_tool(int argc, char** argv) {
-  if (argc < 2) {
-    std::fputs(usage, stderr);
-    return 2;
-  }
-  const std::string data = argv[1];
-  std::string out = data + ".weights";
-  int passes = 6, first_step = 16;
-  long limit = 0, every = 1;
-  for (int i = 2; i < argc; i += 2) {
-    if (i + 1 >= argc) {
-      std::fputs(usage, stderr);
-      return 2;
-    }
-    const char* v = argv[i + 1];
-    char* end = nullptr;
-    const long n = std::strtol(v, &end, 10);
-    const bool number = end != v && !*end && n >= 1;
-    if (!std::strcmp(argv[i], "--out")) out = v;
-    else if (!std::strcmp(argv[i], "--threads") && number && n <= 256) thread_count_wanted = static_cast<int>(n);
-    else if (!std::strcmp(argv[i], "--passes") && number && n <= 100) passes = static_cast<int>(n);
-    else if (!std::strcmp(argv[i], "--limit") && number) limit = n;
-    else if (!std::strcmp(argv[i], "--every") && number) every = n;
-    else if (!std::strcmp(argv[i], "--step") && number && n <= 256) first_step = static_cast<int>(n);
-    else {
-      std::fputs(usage, stderr);
-      return 2;
-    }
-  }
+  const char* data_name = nullptr;
+  const char* out_name = nullptr;
+  long long threads = thread_count_wanted, passes = 6, first_step = 16, limit = 0, every = 1;
+  const CommandWord words[] = {
+      text_in_place(&data_name),
+      text_option("--out", &out_name, "a file"),
+      number_option("--threads", &threads, 1, 256, "a whole number of threads from %lld to %lld"),
+      number_option("--passes", &passes, 1, 100, "a whole number of passes from %lld to %lld"),
+      number_option("--limit", &limit, 1, LONG_MAX, "a whole number of positions from %lld to %lld"),
+      number_option("--every", &every, 1, LONG_MAX, "a whole number from %lld to %lld"),
+      number_option("--step", &first_step, 1, 256, "a whole number from %lld to %lld"),
+  };
+  if (const int status = read_command_line(argc, argv, words, sizeof words / sizeof words[0], usage)) return status;
+  thread_count_wanted = static_cast<int>(threads);
+  const std::string data = data_name;
+  const std::string out = out_name ? out_name : data + ".weights";
 
   init_game_state();  // the keys a set-up computes
   std::vector<Packed> train, valid;
