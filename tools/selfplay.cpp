@@ -18,6 +18,7 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "core/position.h"
+#include "core/random.h"
 #include "core/score.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
@@ -47,17 +48,6 @@ struct SelfplayOptions {
   int jobs = 1;
   long nodes = 8192;
   unsigned long long seed = 1;
-};
-
-// SplitMix64: the random plies of a game follow from its seed alone.
-struct Random {
-  uint64_t state;
-  uint64_t next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
 };
 
 long node_budget = 0;  // nodes a move of this worker's searches
