@@ -133,7 +133,7 @@ void init_game_state() {
   setup_start_position();
 
   time_limit_ms = 20000;
-  max_depth = 60;
+  max_depth = DEEPEST_ITERATION;
   engine_side = BLACK;
   test_mode = 0;
   moves_to_go = 20;

@@ -37,7 +37,7 @@ __thread int move_start[MAX_PLY + 1];
 __thread int move_top = 0;
 __thread UndoRec undo_stack[GAME_HISTORY_SIZE];
 
-int max_depth = 60;
+int max_depth = DEEPEST_ITERATION;
 int time_limit_ms = 20000;
 int moves_to_go = 20;
 int engine_side = BLACK;

@@ -331,7 +331,7 @@ int annotate_tool(int argc, char** argv) {
       text_option("--svg", &o.svg_dir, "a folder"),
       number_option("--movetime", &movetime_ms, 1, NO_TIME_LIMIT - 1,
                     "a whole number of milliseconds from %lld to %lld"),
-      number_option("--depth", &depth, 1, 60, "a depth from %lld to %lld"),
+      number_option("--depth", &depth, 1, DEEPEST_ITERATION, "a depth from %lld to %lld"),
       number_option("--threads", &threads, 1, MAX_THREADS, "a whole number of threads from %lld to %lld"),
       number_option("--hash", &hash_mb, 1, HASH_MAX_MB, "a whole number of megabytes from %lld to %lld"),
       text_option("--style", &style, "classic or strong",

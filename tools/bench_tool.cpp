@@ -69,7 +69,7 @@ static_assert(BENCH_POSITIONS >= 30, "the bench needs its thirty positions");
 
 int bench_tool(int argc, char** argv) {
   long long depth = BENCH_DEFAULT_DEPTH;
-  const CommandWord words[] = {number_in_place(&depth, 1, 60, "a depth from %lld to %lld", false)};
+  const CommandWord words[] = {number_in_place(&depth, 1, DEEPEST_ITERATION, "a depth from %lld to %lld", false)};
   if (const int status = read_command_line(argc, argv, words, 1, bench_usage)) return status;
 
   init_engine();

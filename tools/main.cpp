@@ -55,7 +55,7 @@ const char* const usage_text =
     "                     (DEPTH from 1 to 20)\n"
     "  eval [FEN]         static evaluation of a position\n"
     "  weights            print the evaluation weights in force, a weights file\n"
-    "  bench [DEPTH]      fixed search benchmark (DEPTH from 1 to 60, 8 by\n"
+    "  bench [DEPTH]      fixed search benchmark (DEPTH from 1 to %d, 8 by\n"
     "                     default); the last line is \"N nodes N nps\"\n"
     "  annotate IN.pgn    search every move of the games (MS a move, 1000 by\n"
     "                     default, or to depth D) and write them with their\n"
@@ -102,8 +102,8 @@ void print_usage(std::FILE* out) {
   const zq::UciOption& threads = *uci_option("Threads");
   const zq::UciOption& hash = *uci_option("Hash");
   const zq::UciOption& elo = *uci_option("UCI_Elo");
-  std::fprintf(out, usage_text, threads.min, threads.max, threads.default_number, hash.min, hash.max,
-               hash.default_number, elo.min, elo.max, zq::tablebases_built_in() ? "" : no_tables);
+  std::fprintf(out, usage_text, zq::DEEPEST_ITERATION, threads.min, threads.max, threads.default_number, hash.min,
+               hash.max, hash.default_number, elo.min, elo.max, zq::tablebases_built_in() ? "" : no_tables);
 }
 
 }  // namespace
