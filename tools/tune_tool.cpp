@@ -234,6 +234,45 @@ const char* const usage =
     "usage: zanquira tune DATA [--out FILE] [--threads N] [--passes N] [--limit N] [--every N] [--step N]\n"
     "reads DATA.train and DATA.valid (zanquira selfplay), writes FILE (DATA.weights)\n";
 
+// Every tuned entry, as (row, entry).
+std::vector<std::pair<int, int>> tuned_entries() {
+  std::vector<std::pair<int, int>> entries;
+  for (int i = 0; i < weight_row_count; i++)
+    if (tuned_row(weight_rows[i]))
+      for (int e = 0; e < weight_rows[i].count; e++)
+        if (live_entry(weight_rows[i], e)) entries.emplace_back(i, e);
+  return entries;
+}
+
+// Moves entry e of row r by step, up first, then down, while the training
+// error *best falls, at most four steps, and leaves it where the error was
+// lowest. True when it moved.
+bool step_entry(const WeightRow& r, int e, int step, const std::vector<Packed>& train, double k, double* best) {
+  int* w = weight_entry(weights, r, e);
+  const int old = *w;
+  int kept = old;
+  for (int dir : {+1, -1}) {
+    // Steps in one direction while they pay, at most four.
+    for (int tries = 0; tries < 4; tries++) {
+      const long next = static_cast<long>(kept) + dir * step;
+      if (next < r.low || next > r.high) break;
+      *w = static_cast<int>(next);
+      apply_weights();
+      const double error = error_of(train, k);
+      if (error < *best) {
+        *best = error;
+        kept = *w;
+      } else {
+        break;
+      }
+    }
+    *w = kept;
+    apply_weights();
+    if (kept != old) break;
+  }
+  return kept != old;
+}
+
 }  // namespace
 
 int tune_tool(int argc, char** argv) {
@@ -276,12 +315,7 @@ int tune_tool(int argc, char** argv) {
   // validation positions.
   write_weights(out, changed_rows(weights, base), k, best, valid_before);
 
-  // Every tuned entry, as (row, entry).
-  std::vector<std::pair<int, int>> entries;
-  for (int i = 0; i < weight_row_count; i++)
-    if (tuned_row(weight_rows[i]))
-      for (int e = 0; e < weight_rows[i].count; e++)
-        if (live_entry(weight_rows[i], e)) entries.emplace_back(i, e);
+  const std::vector<std::pair<int, int>> entries = tuned_entries();
 
   // The set written is the one with the lowest validation error: a pass
   // that fits the training positions better and the others worse is
@@ -292,30 +326,7 @@ int tune_tool(int argc, char** argv) {
   for (int pass = 1; pass <= passes; pass++) {
     int moved = 0;
     for (size_t n = 0; n < entries.size(); n++) {
-      const WeightRow& r = weight_rows[entries[n].first];
-      int* w = weight_entry(weights, r, entries[n].second);
-      const int old = *w;
-      int kept = old;
-      for (int dir : {+1, -1}) {
-        // Steps in one direction while they pay, at most four.
-        for (int tries = 0; tries < 4; tries++) {
-          const long next = static_cast<long>(kept) + dir * step;
-          if (next < r.low || next > r.high) break;
-          *w = static_cast<int>(next);
-          apply_weights();
-          const double e = error_of(train, k);
-          if (e < best) {
-            best = e;
-            kept = *w;
-          } else {
-            break;
-          }
-        }
-        *w = kept;
-        apply_weights();
-        if (kept != old) break;
-      }
-      if (kept != old) moved++;
+      if (step_entry(weight_rows[entries[n].first], entries[n].second, step, train, k, &best)) moved++;
       if (n % 50 == 49)
         std::fprintf(stderr, "tune: pass %d step %d, %zu/%zu entries, %d moved, error %.6f (%.1f min)\n", pass,
                      step, n + 1, entries.size(), moved, best, minutes());
