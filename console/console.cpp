@@ -36,7 +36,6 @@ namespace {
 // Linux takes one (4096 characters), a game number and blanks.
 constexpr size_t CONSOLE_LINE = 4096 + 64;
 constexpr size_t LEVEL_LINE = 256;   // "N" dialogue buffer
-constexpr long MAX_LEVEL_DEPTH = 60; // "Ply:" beyond the default depth limit counts as it
 #ifdef ZQ_FUZZING
 constexpr int AUTO_HALF_MOVES = 2;   // the fuzz build keeps each input short
 #else
@@ -95,7 +94,7 @@ bool level_dialogue() {
     long depth = 0;
     if (!ask_count(" Ply: ", &depth)) return false;
     // The search plays at least one ply and at most the deepest iteration.
-    max_depth = static_cast<int>(depth > MAX_LEVEL_DEPTH ? MAX_LEVEL_DEPTH : depth);
+    max_depth = static_cast<int>(depth > DEEPEST_ITERATION ? DEEPEST_ITERATION : depth);
     time_limit_ms = NO_TIME_LIMIT;
   } else {
     // More seconds than a budget holds mean no limit.

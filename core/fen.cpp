@@ -331,7 +331,7 @@ int read_fen(const char* text, FenCounters* counters, bool (*acceptable)()) {
   test_mode = 1;
   move_start[0] = 0;
   move_top = 0;
-  max_depth = 60;
+  max_depth = DEEPEST_ITERATION;
   if (counters) *counters = read;
   return 1;
 }

@@ -5,7 +5,7 @@
 
 namespace zq {
 
-int max_depth = 60;
+int max_depth = DEEPEST_ITERATION;
 int time_limit_ms = 20000;
 int moves_to_go = 20;
 int engine_side = BLACK;
@@ -18,7 +18,7 @@ int chess960_game = 0;
 
 void reset_game_settings() {
   time_limit_ms = 20000;
-  max_depth = 60;
+  max_depth = DEEPEST_ITERATION;
   engine_side = BLACK;
   test_mode = 0;
   moves_to_go = 20;

@@ -36,6 +36,9 @@ constexpr int NO_SIDE = 2;  // engine_side when the engine plays neither colour
 
 // Capacities.
 constexpr int MAX_PLY = 64;              // search plies 0..63
+// The depth limit of a search none was asked for, and the deepest one may
+// ask ("sd", "go depth", the console's "Ply:", the tools' depths).
+constexpr int DEEPEST_ITERATION = 60;
 constexpr int MOVE_LIST_SIZE = 3000;     // moves in flight over all plies
 constexpr int MOVE_LIST_SLACK = 1024;    // room for one more position's moves past the nominal capacity
 constexpr int GAME_HISTORY_SIZE = 2048;  // made moves, game record plus search line

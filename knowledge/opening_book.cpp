@@ -16,7 +16,7 @@ namespace zq {
 
 int own_book = 1;
 int book_for_analysis = 0;
-uint64_t book_seed = 0x2545f4914f6cdd1dULL;
+Random book_random{0x2545f4914f6cdd1dULL};
 
 namespace {
 
@@ -63,13 +63,6 @@ int slot_of(uint16_t move, int m) {
     return mv.score == SCORE_PICKED ? -1 : i;
   }
   return -1;
-}
-
-uint64_t next_random() {
-  book_seed ^= book_seed << 13;
-  book_seed ^= book_seed >> 7;
-  book_seed ^= book_seed << 17;
-  return book_seed;
 }
 
 }  // namespace
@@ -136,7 +129,7 @@ int book_slot(int m) {
     total += book[i].weight;
   }
   if (any < 0 || total == 0) return any;
-  uint64_t pick = next_random() % total;
+  uint64_t pick = book_random.next() % total;
   for (size_t i = lo; i < book.size() && book[i].key == key; i++) {
     const int s = slot_of(book[i].move, m);
     if (s < 0) continue;

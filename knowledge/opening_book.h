@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "core/random.h"
+
 namespace zq {
 
 extern int own_book;          // 1 (OwnBook): the built-in book and the book file are used
 extern int book_for_analysis;  // 1 while the interface analyses (UCI_AnalyseMode): no book answers
-extern uint64_t book_seed;    // state of the weighted choice among a position's entries
+extern Random book_random;    // the weighted choice among a position's entries
 
 // Reads the book at path (an empty path closes the book). Returns null when
 // it was read, else why not; the engine then plays without a book file.

@@ -10,7 +10,7 @@ __thread ShortMove killer1[MAX_PLY];
 __thread ShortMove killer2[MAX_PLY];
 __thread ShortMove killer3[MAX_PLY];
 __thread ShortMove counter_move[13][100];
-__thread int history[3][100][100];
+__thread int history[2][100][100];
 __thread int history_max = 0;
 
 void clear_move_memories() {

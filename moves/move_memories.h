@@ -22,9 +22,12 @@ extern __thread ShortMove pv_table[MAX_PLY + 1][MAX_PLY + 1];  // [ply][k]: k-th
 extern __thread ShortMove killer1[MAX_PLY];  // [ply]: last move that gave a mate score at a cut-off
 extern __thread ShortMove killer2[MAX_PLY];  // [ply]: last quiet cut-off move
 extern __thread ShortMove killer3[MAX_PLY];  // [ply]: the quiet cut-off move before it
-extern __thread int history[3][100][100];    // [side + 1][from][to]: quiet-move success, rows 0 and 2 used
+extern __thread int history[2][100][100];    // [history_row(side)][from][to]: quiet-move success
 extern __thread ShortMove counter_move[13][100];  // [code + 6][to] of a move: the quiet reply that last refuted it (strong style)
 extern __thread int history_max;             // largest history value since the last clear
+
+// The row of history that holds a colour's moves: 0 for White, 1 for Black.
+inline int history_row(int colour) { return colour == WHITE ? 0 : 1; }
 
 // The counter-move entry of the move just made; null after a null move or
 // at the start of the record.

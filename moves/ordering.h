@@ -53,7 +53,7 @@ inline uint64_t counter_key() {
 
 inline OrderingKeys ordering_keys() {
   return OrderingKeys{move_pair(hash_move), move_pair(killer1[ply]), move_pair(killer2[ply]),
-                      move_pair(killer3[ply]), counter_key(), history[side + 1]};
+                      move_pair(killer3[ply]), counter_key(), history[history_row(side)]};
 }
 
 // Score of a quiet move: the hash move, then the killers, the counter move,

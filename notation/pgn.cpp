@@ -128,6 +128,100 @@ int nag_of_marks(const std::string& marks) {
   return 0;
 }
 
+// Where a comment read now goes: after the last move, or before the first.
+std::string* comment_place(std::vector<PgnMove>* moves, std::string* lead_comment) {
+  return moves->empty() ? lead_comment : &moves->back().comment;
+}
+
+// A comment from ';' to the end of its line, the ';' not yet read.
+std::string read_rest_of_line(Reader& r) {
+  std::string s;
+  r.get();
+  while (!r.at_end() && r.peek() != '\n') {
+    const char d = r.get();
+    if (d != '\r') s += d;
+  }
+  return s;
+}
+
+// A NAG, "$n", the '$' not yet read; given to the last move.
+void read_nag(Reader& r, std::vector<PgnMove>* moves) {
+  r.get();
+  int n = 0;
+  int digits = 0;
+  while (std::isdigit(static_cast<unsigned char>(r.peek())) && digits < 4) {
+    n = 10 * n + (r.get() - '0');
+    digits++;
+  }
+  if (digits == 0) fail(r.line(), PGN_BAD_CHARACTER, "$");
+  if (!moves->empty()) moves->back().nags.push_back(n);
+}
+
+std::string read_moves(Reader& r, std::vector<PgnMove>* moves, std::string* lead_comment, bool keep, int depth);
+
+// A variation, the '(' not yet read: its moves to the closing parenthesis,
+// kept as a variation of the last move when keep.
+void read_variation(Reader& r, std::vector<PgnMove>* moves, bool keep, int depth) {
+  const int line = r.line();
+  r.get();
+  if (moves->empty()) fail(line, PGN_UNBALANCED);
+  std::vector<PgnMove> line_moves;
+  std::string ignored;
+  read_moves(r, &line_moves, &ignored, keep, depth + 1);
+  if (!keep) return;
+  if (!ignored.empty() && !line_moves.empty()) {
+    // A comment before a variation's first move stays with it.
+    line_moves.front().comment =
+        ignored + (line_moves.front().comment.empty() ? "" : " ") + line_moves.front().comment;
+  }
+  moves->back().variations.push_back(std::move(line_moves));
+}
+
+bool is_result(const std::string& word) { return word == "1-0" || word == "0-1" || word == "1/2-1/2"; }
+
+// A symbol starting at c: a move (with its marks as a NAG) added to moves, a
+// move number passed over, or a result. True for a result at depth 0, which
+// ends the move text: *result gets it. Results inside a variation are
+// passed over.
+bool read_symbol(Reader& r, char c, std::vector<PgnMove>* moves, int depth, std::string* result) {
+  const int line = r.line();
+  if (!symbol_char(c)) fail(line, PGN_BAD_CHARACTER, std::string(1, c));
+  std::string word;
+  while (!r.at_end() && (symbol_char(r.peek()) || r.peek() == '.')) word += r.get();
+  auto ends = [&](const std::string& w) {
+    if (!is_result(w) || depth > 0) return false;
+    *result = w;
+    return true;
+  };
+  if (is_result(word)) return ends(word);
+  // A move number, "12." or "12...", perhaps run into its move ("12.e4").
+  size_t k = 0;
+  while (k < word.size() && std::isdigit(static_cast<unsigned char>(word[k]))) k++;
+  if (k > 0 && k < word.size() && word[k] == '.') {
+    while (k < word.size() && word[k] == '.') k++;
+    word = word.substr(k);
+  } else if (k == word.size()) {
+    return false;  // a bare number
+  }
+  while (!word.empty() && word.front() == '.') word.erase(0, 1);
+  if (word.find_first_not_of("0123456789.") == std::string::npos) return false;
+  if (is_result(word)) return ends(word);
+  PgnMove m;
+  m.line = line;
+  // Marks after the move become NAGs; check signs stay in the move.
+  size_t end = word.size();
+  while (end > 0 && (word[end - 1] == '!' || word[end - 1] == '?')) end--;
+  if (const int nag = nag_of_marks(word.substr(end))) m.nags.push_back(nag);
+  m.san = word.substr(0, end);
+  if (m.san.empty()) fail(line, PGN_BAD_CHARACTER, word.substr(0, 1));
+  // A result with marks after it ("1-0!") is still the result, not a move.
+  if (is_result(m.san)) return ends(m.san);
+  // A number is no move, whatever marks follow it.
+  if (m.san.find_first_not_of("0123456789.") == std::string::npos) return false;
+  moves->push_back(std::move(m));
+  return false;
+}
+
 // Reads the move text of a game or a variation up to its end: the result
 // (depth 0) or the closing parenthesis. Returns the result token at depth 0.
 std::string read_moves(Reader& r, std::vector<PgnMove>* moves, std::string* lead_comment, bool keep, int depth) {
@@ -141,103 +235,24 @@ std::string read_moves(Reader& r, std::vector<PgnMove>* moves, std::string* lead
     // Tags of the next game before a result: this game ends unfinished.
     if (c == '[' && r.line_start() && depth == 0) return "*";
     if (c == '{') {
-      const std::string s = read_comment(r);
-      if (moves->empty()) add_comment(lead_comment, s);
-      else add_comment(&moves->back().comment, s);
-      continue;
-    }
-    if (c == ';') {
-      std::string s;
-      r.get();
-      while (!r.at_end() && r.peek() != '\n') {
-        const char d = r.get();
-        if (d != '\r') s += d;
-      }
-      if (moves->empty()) add_comment(lead_comment, s);
-      else add_comment(&moves->back().comment, s);
-      continue;
-    }
-    if (c == '(') {
-      const int line = r.line();
-      r.get();
-      if (moves->empty()) fail(line, PGN_UNBALANCED);
-      std::vector<PgnMove> line_moves;
-      std::string ignored;
-      read_moves(r, &line_moves, &ignored, keep, depth + 1);
-      if (keep) {
-        if (!ignored.empty() && !line_moves.empty()) {
-          // A comment before a variation's first move stays with it.
-          line_moves.front().comment = ignored + (line_moves.front().comment.empty() ? "" : " ") +
-                                       line_moves.front().comment;
-        }
-        moves->back().variations.push_back(std::move(line_moves));
-      }
-      continue;
-    }
-    if (c == ')') {
+      add_comment(comment_place(moves, lead_comment), read_comment(r));
+    } else if (c == ';') {
+      add_comment(comment_place(moves, lead_comment), read_rest_of_line(r));
+    } else if (c == '(') {
+      read_variation(r, moves, keep, depth);
+    } else if (c == ')') {
       if (depth == 0) fail(r.line(), PGN_UNBALANCED);
       r.get();
       return "";
-    }
-    if (c == '$') {
+    } else if (c == '$') {
+      read_nag(r, moves);
+    } else if (c == '*') {
       r.get();
-      int n = 0;
-      int digits = 0;
-      while (std::isdigit(static_cast<unsigned char>(r.peek())) && digits < 4) {
-        n = 10 * n + (r.get() - '0');
-        digits++;
-      }
-      if (digits == 0) fail(r.line(), PGN_BAD_CHARACTER, "$");
-      if (!moves->empty()) moves->back().nags.push_back(n);
-      continue;
+      if (depth == 0) return "*";
+    } else {
+      std::string result;
+      if (read_symbol(r, c, moves, depth, &result)) return result;
     }
-    if (c == '*') {
-      r.get();
-      if (depth > 0) continue;
-      return "*";
-    }
-    if (!symbol_char(c)) {
-      const int line = r.line();
-      fail(line, PGN_BAD_CHARACTER, std::string(1, c));
-    }
-    const int line = r.line();
-    std::string word;
-    while (!r.at_end() && (symbol_char(r.peek()) || r.peek() == '.')) word += r.get();
-    if (word == "1-0" || word == "0-1" || word == "1/2-1/2") {
-      if (depth > 0) continue;
-      return word;
-    }
-    // A move number, "12." or "12...", perhaps run into its move ("12.e4").
-    size_t k = 0;
-    while (k < word.size() && std::isdigit(static_cast<unsigned char>(word[k]))) k++;
-    if (k > 0 && k < word.size() && word[k] == '.') {
-      while (k < word.size() && word[k] == '.') k++;
-      word = word.substr(k);
-    } else if (k == word.size()) {
-      continue;  // a bare number
-    }
-    while (!word.empty() && word.front() == '.') word.erase(0, 1);
-    if (word.find_first_not_of("0123456789.") == std::string::npos) continue;
-    if (word == "1-0" || word == "0-1" || word == "1/2-1/2") {
-      if (depth > 0) continue;
-      return word;
-    }
-    PgnMove m;
-    m.line = line;
-    // Marks after the move become NAGs; check signs stay in the move.
-    size_t end = word.size();
-    while (end > 0 && (word[end - 1] == '!' || word[end - 1] == '?')) end--;
-    if (const int nag = nag_of_marks(word.substr(end))) m.nags.push_back(nag);
-    m.san = word.substr(0, end);
-    if (m.san.empty()) fail(line, PGN_BAD_CHARACTER, word.substr(0, 1));
-    // A result with marks after it ("1-0!") is still the result, not a move.
-    if (m.san == "1-0" || m.san == "0-1" || m.san == "1/2-1/2") {
-      if (depth > 0) continue;
-      return m.san;
-    }
-    // A number is no move, whatever marks follow it.
-    if (m.san.find_first_not_of("0123456789.") == std::string::npos) continue;
-    moves->push_back(std::move(m));
   }
 }
 

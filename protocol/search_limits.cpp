@@ -13,7 +13,6 @@ int play_strength_elo = 0;
 
 namespace {
 
-constexpr int DEEPEST_ITERATION = 60;          // "go depth" beyond it counts as it
 constexpr long long MAX_CLOCK_CS = 200000000;  // larger clocks count as this many centiseconds
 constexpr int LEAST_CLOCK_MS = 10;             // a clock that the overhead would empty counts as this much
 constexpr int LEAST_BUDGET_MS = 2;             // a smaller budget searches one ply without a clock

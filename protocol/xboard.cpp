@@ -30,7 +30,6 @@ int offer_chess960 = 0;
 namespace {
 
 constexpr size_t PROTOCOL_LINE = 256;  // line and word buffers; longer lines are cut, the rest dropped
-constexpr int DEEPEST_ITERATION = 60;  // "sd" beyond the default depth limit counts as it
 const char* const ENGINE_VERSION = "2023";
 
 // Words that are read and need nothing done.

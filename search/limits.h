@@ -15,7 +15,7 @@ constexpr int MAX_ROOT_FILTER = 256;  // most root moves a filter names
 constexpr int NO_TIME_LIMIT = 33554432;  // 0x2000000 ms: no budget, the search runs to its depth
 
 struct SearchLimits {
-  int depth = 60;                     // iteration limit in plies; below 1 still searches one ply
+  int depth = DEEPEST_ITERATION;      // iteration limit in plies; below 1 still searches one ply
   int time_limit_ms = NO_TIME_LIMIT;  // budget of the search; NO_TIME_LIMIT for none
   int moves_to_go = 20;               // moves to the next time control, this one included
   bool hard_deadline = false;         // the budget is a fixed move time: stop at the deadline, never lend more

@@ -41,12 +41,12 @@ void update_killers(int v, int from, int to, int captured, int promotion) {
 static_assert(HISTORY_FLOOR > SCORE_PICKED, "a move of the lowest history is still picked");
 
 void lower_history(int from, int to, int malus) {
-  int& h = history[side + 1][from][to];
+  int& h = history[history_row(side)][from][to];
   h = h - malus < HISTORY_FLOOR ? HISTORY_FLOOR : h - malus;
 }
 
 void add_history(int from, int to, int bonus) {
-  int& h = history[side + 1][from][to];
+  int& h = history[history_row(side)][from][to];
   h += bonus;
   if (h > history_max) history_max = h;
 }

@@ -147,18 +147,13 @@ void clear_search_counters() {
   stat_extensions = stat_check_ext = stat_null_tries = stat_null_cutoffs = 0;
 }
 
-int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_null, int* score) {
-  // 1. Static evaluation, kept for the node two plies deeper.
-  const int eval = evaluate(alpha, beta);
-  ns.eval = eval;
-  static_eval[STATIC_EVAL_LEAD + ply] = eval;
-  const int eval_two_back = static_eval[ply];
-  ns.improving = eval > eval_two_back;
+namespace {
 
-  // 2. Razoring: so far below beta that only a capture sequence could help;
-  // if quiescence confirms it cannot reach a lowered bound, a shallow quiet
-  // move will not either. Off without a hash move, which could be the saver,
-  // and off when a side lacks pieces, where quiet moves (pawn runs) matter.
+// 2. Razoring: so far below beta that only a capture sequence could help;
+// if quiescence confirms it cannot reach a lowered bound, a shallow quiet
+// move will not either. Off without a hash move, which could be the saver,
+// and off when a side lacks pieces, where quiet moves (pawn runs) matter.
+int razor(const NodeState& ns, int eval, int beta, int depth, int* score) {
   if (depth <= 5 && hash_move.from == 0 && ns.prune_ok && ns.both_have_pieces) {
     const int t = beta - (32 * depth + 500);
     if (eval < t) {
@@ -174,20 +169,26 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
       }
     }
   }
+  return 0;
+}
 
-  // 3. Static null move: far enough above beta that no reply in the little
-  // depth left is expected to bring it back; off in endings without pieces,
-  // where zugzwang makes standing still worth more than any move.
+// 3. Static null move: far enough above beta that no reply in the little
+// depth left is expected to bring it back; off in endings without pieces,
+// where zugzwang makes standing still worth more than any move.
+int static_null_move(const NodeState& ns, int eval, int beta, int depth, int allow_null, int* score) {
   if (depth <= 6 && ns.both_have_pieces && allow_null && ns.prune_ok && eval <= 9999 &&
       eval - 150 * (depth / ONE_PLY) >= beta) {
     stat_static_null++;
     *score = eval;
     return 1;
   }
+  return 0;
+}
 
-  // 4. Null move: if passing still reaches beta on a reduced search, a real
-  // move almost surely does too. Needs a rook's worth of pieces to make
-  // zugzwang unlikely, and deep cut-offs are verified without the pass.
+// 4. Null move: if passing still reaches beta on a reduced search, a real
+// move almost surely does too. Needs a rook's worth of pieces to make
+// zugzwang unlikely, and deep cut-offs are verified without the pass.
+int null_move(NodeState& ns, int eval, int alpha, int beta, int depth, int allow_null, int* score) {
   if (allow_null && ns.null_ok && depth >= 4 && ns.prune_ok && non_pawn_material() > material_value[BISHOP] && eval >= beta &&
       game_ply < GAME_HISTORY_SIZE - 2) {
     stat_null_tries++;
@@ -229,11 +230,14 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
       if (v > MATE_BOUND) ns.mate_threat = 1;
     }
   }
+  return 0;
+}
 
-  // 5. ProbCut: a capture or good move that beats beta by a wide margin on a
-  // search four plies shallower is taken as proof the full search would
-  // beat beta too. Non-PV only, and not near mate scores, whose margins mean
-  // nothing.
+// 5. ProbCut: a capture or good move that beats beta by a wide margin on a
+// search four plies shallower is taken as proof the full search would
+// beat beta too. Non-PV only, and not near mate scores, whose margins mean
+// nothing.
+int probcut(const NodeState& ns, int eval, int eval_two_back, int beta, int depth, int* score) {
   if (!ns.pv_node && depth >= 10 && beta >= -PROBCUT_SCORE_LIMIT && beta <= PROBCUT_SCORE_LIMIT) {
     int r = eval >= eval_two_back ? beta + 250 : beta + 300;
     if (r > PROBCUT_BETA_CAP) r = PROBCUT_BETA_CAP;
@@ -272,10 +276,13 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
       }
     }
   }
+  return 0;
+}
 
-  // 6. Internal iterative deepening: a deep node without a hash move gets
-  // one from a shallower search, so that its first move is likely the best.
-  // The internal iterative reduction has shortened such a node instead.
+// 6. Internal iterative deepening: a deep node without a hash move gets
+// one from a shallower search, so that its first move is likely the best.
+// The internal iterative reduction has shortened such a node instead.
+int internal_deepening(NodeState& ns, int alpha, int beta, int depth, int* score) {
   if (!search_steps.reduce_unknown && depth > 15 && ns.node_hash.from == 0 && ns.node_hash.to == 0) {
     search(alpha, beta, depth - 6 * ONE_PLY, 0, 0);
     if (stop_search) {
@@ -284,16 +291,37 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
     }
     ns.node_hash = tt_move();
   }
+  return 0;
+}
 
-  // 7. Futility: at a shallow non-PV node whose evaluation plus a margin
-  // stays below alpha, quiet late moves cannot raise alpha. Off under a mate
-  // threat, where a quiet defence may be the only move.
+// 7. Futility: at a shallow non-PV node whose evaluation plus a margin
+// stays below alpha, quiet late moves cannot raise alpha. Off under a mate
+// threat, where a quiet defence may be the only move.
+void set_futility(NodeState& ns, int eval, int alpha, int depth) {
   if (!ns.pv_node && depth <= 10 && !ns.mate_threat) {
     const int margin =
         white_pieces + black_pieces <= 4 ? futility_margin_few[depth - 2] : futility_margin[depth - 2];
     ns.futility_value = eval + margin;
     ns.futility = alpha > ns.futility_value;
   }
+}
+
+}  // namespace
+
+int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_null, int* score) {
+  // 1. Static evaluation, kept for the node two plies deeper.
+  const int eval = evaluate(alpha, beta);
+  ns.eval = eval;
+  static_eval[STATIC_EVAL_LEAD + ply] = eval;
+  const int eval_two_back = static_eval[ply];
+  ns.improving = eval > eval_two_back;
+  // 2. to 6.: the steps that may decide the node, in this order.
+  if (razor(ns, eval, beta, depth, score) || static_null_move(ns, eval, beta, depth, allow_null, score) ||
+      null_move(ns, eval, alpha, beta, depth, allow_null, score) ||
+      probcut(ns, eval, eval_two_back, beta, depth, score) || internal_deepening(ns, alpha, beta, depth, score))
+    return 1;
+  // 7. The futility bound of the move loop.
+  set_futility(ns, eval, alpha, depth);
   return 0;
 }
 

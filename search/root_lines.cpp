@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/position.h"
+#include "core/random.h"
 #include "core/score.h"
 #include "moves/make_move.h"
 #include "moves/ordering.h"
@@ -28,16 +29,13 @@ bool line_exact[ROOT_SLOTS];                 // [slot]: that score is exact, not
 ShortMove line_moves[ROOT_SLOTS][MAX_PLY + 1];  // [slot]: its line, as row 0 of pv_table held it
 int line_depth[ROOT_SLOTS];                  // [slot]: iteration of that line
 int order[ROOT_SLOTS];                       // root slots, best first after each iteration
-uint64_t choice_state = 0;                   // generator of the strength limit's choices
+Random choice_random{0};                     // generator of the strength limit's choices, 0 until the first
 
 // A number for the strength limit's choice; the games differ from one to
 // the next, and the keys of the position are not touched.
 uint32_t next_choice() {
-  if (choice_state == 0) choice_state = static_cast<uint64_t>(now_ms()) * 0x9E3779B97F4A7C15ULL | 1;
-  choice_state ^= choice_state << 13;
-  choice_state ^= choice_state >> 7;
-  choice_state ^= choice_state << 17;
-  return static_cast<uint32_t>(choice_state >> 32);
+  if (choice_random.state == 0) choice_random.state = static_cast<uint64_t>(now_ms()) | 1;  // seeded by the clock
+  return static_cast<uint32_t>(choice_random.next() >> 32);
 }
 
 // What a strength of elo searches and how far it strays: the nodes of a

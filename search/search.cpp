@@ -45,7 +45,7 @@ void raise_history(int from, int to, int bonus) {
   // A quarter of every value once one grew too large, so that recent
   // successes weigh as much as old ones and the scores stay below the killers.
   history_max >>= 2;
-  for (int c = 0; c <= 2; c += 2)
+  for (int c = 0; c < 2; c++)
     for (int f = 21; f <= 98; f++)
       for (int t = 21; t <= 98; t++) history[c][f][t] >>= 2;
 }

@@ -61,6 +61,30 @@ TEST(CommandLine, UnknownWordsPrintTheUsageOnStandardError) {
   }
 }
 
+// A word a tool does not know, or a tool without its file, gives the
+// tool's usage.
+TEST(CommandLine, UnknownWordsOfAToolPrintItsUsage) {
+  const struct {
+    const char* args;
+    const char* usage;
+  } cases[] = {
+      {"annotate", "usage: zanquira annotate IN.pgn"},
+      {"annotate in.pgn --frobnicate", "usage: zanquira annotate IN.pgn"},
+      {"annotate in.pgn other.pgn", "usage: zanquira annotate IN.pgn"},
+      {"selfplay", "usage: zanquira selfplay OUT"},
+      {"selfplay out --frobnicate 1", "usage: zanquira selfplay OUT"},
+      {"tune", "usage: zanquira tune DATA"},
+      {"tune data --frobnicate 1", "usage: zanquira tune DATA"},
+      {"bench 4 extra", "usage: zanquira bench [DEPTH]"},
+  };
+  for (const auto& c : cases) {
+    Output r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(r.err.rfind(c.usage, 0), 0u) << c.args << ": " << r.err;
+  }
+}
+
 // A bad value is named with what it must be, in one line on standard error
 // (no protocol line on standard output), then the hint to the usage.
 TEST(CommandLine, BadValuesAreNamedWithTheirRange) {
@@ -97,6 +121,18 @@ TEST(CommandLine, BadValuesAreNamedWithTheirRange) {
       {"perft 2 8/8/8/8/8/8/8/8 w - -", "zanquira: 8/8/8/8/8/8/8/8 w - -: " + fen},
       {"eval badfen", "zanquira: badfen: " + fen},
       {"bench 0", "zanquira: bench 0: a depth from 1 to 60 is needed\n"},
+      // The tools' own options, read by the same parser.
+      {"annotate in.pgn --depth 61", "zanquira: --depth 61: a depth from 1 to 60 is needed\n"},
+      {"annotate in.pgn --movetime 0",
+       "zanquira: --movetime 0: a whole number of milliseconds from 1 to 33554431 is needed\n"},
+      {"annotate in.pgn --threads 257", "zanquira: --threads 257: " + threads},
+      {"annotate in.pgn --hash 0", "zanquira: --hash 0: " + hash},
+      {"annotate in.pgn --style bogus", "zanquira: --style bogus: classic or strong is needed\n"},
+      {"annotate in.pgn --out", "zanquira: --out: a file is needed\n"},
+      {"selfplay out --jobs 65", "zanquira: --jobs 65: a whole number of processes from 1 to 64 is needed\n"},
+      {"selfplay out --games", "zanquira: --games: a whole number of games from 1 to 100000000 is needed\n"},
+      {"tune data --passes 101", "zanquira: --passes 101: a whole number of passes from 1 to 100 is needed\n"},
+      {"tune data --step x", "zanquira: --step x: a whole number from 1 to 256 is needed\n"},
   };
   for (const auto& c : cases) {
     Output r = run(c.args);

@@ -83,7 +83,7 @@ TEST_F(BookTest, FixtureMovesForTheStartAndAfterE4) {
   // and 1...c5 (33%).
   std::set<std::string> first, reply;
   int e4 = 0;
-  book_seed = 12345;
+  book_random = Random{12345};
   for (int i = 0; i < 400; i++) {
     const std::string m = book_choice();
     first.insert(m);
@@ -97,9 +97,9 @@ TEST_F(BookTest, FixtureMovesForTheStartAndAfterE4) {
   EXPECT_EQ(reply, (std::set<std::string>{"e7e5", "c7c5"}));
   // The same seed, the same choices.
   SetUp();
-  book_seed = 99;
+  book_random = Random{99};
   const std::string a = book_choice() + book_choice() + book_choice();
-  book_seed = 99;
+  book_random = Random{99};
   EXPECT_EQ(book_choice() + book_choice() + book_choice(), a);
 }
 

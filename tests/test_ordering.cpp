@@ -112,7 +112,7 @@ TEST_F(Ordering, ScoresOfTheMainGenerator) {
     killer1[0] = short_move(c.killer1);
     killer2[0] = short_move(c.killer2);
     killer3[0] = short_move(c.killer3);
-    history[side + 1][sq(c.move)][sq(c.move + 2)] = c.history;
+    history[history_row(side)][sq(c.move)][sq(c.move + 2)] = c.history;
     ply = 0;
     move_start[0] = 0;
     generate_moves();
@@ -168,7 +168,7 @@ TEST_F(Ordering, LowestHistoryIsStillPicked) {
   ply = 0;
   for (int n = 0; n < 1000; n++) lower_history(sq("e1"), sq("d1"), 961);
   lower_history(sq("e1"), sq("f1"), 5);
-  EXPECT_EQ(history[side + 1][sq("e1")][sq("d1")], HISTORY_FLOOR);
+  EXPECT_EQ(history[history_row(side)][sq("e1")][sq("d1")], HISTORY_FLOOR);
   move_start[0] = 0;
   generate_moves();
   start_picking();

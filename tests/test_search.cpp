@@ -238,9 +238,9 @@ TEST_F(Search, HistoryIsQuarteredPastItsLimit) {
   EXPECT_EQ(history_max, 1799000);
   raise_history(32, 42, 2000);  // 1801000 passes the limit
   EXPECT_EQ(history_max, 1801000 >> 2);
-  EXPECT_EQ(history[2][32][42], 1801000 >> 2);
-  EXPECT_EQ(history[2][31][41], 250);
-  EXPECT_EQ(history[0][81][71], 500);
+  EXPECT_EQ(history[history_row(WHITE)][32][42], 1801000 >> 2);
+  EXPECT_EQ(history[history_row(WHITE)][31][41], 250);
+  EXPECT_EQ(history[history_row(BLACK)][81][71], 500);
 }
 
 // ---------------------------------------------------------------------------

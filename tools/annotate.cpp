@@ -31,6 +31,7 @@
 #include "search/threads.h"
 #include "search/tt.h"
 #include "knowledge/opening_book.h"
+#include "tools/command_line.h"
 #include "tools/eval_graph.h"
 #include "protocol/knowledge_files.h"
 #include "notation/pgn.h"
@@ -300,14 +301,6 @@ bool write_file(const std::string& name, const std::string& text) {
   return std::fclose(f) == 0 && written;
 }
 
-int whole(const char* text, int low, int high) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end || errno || v < low || v > high) return -1;
-  return static_cast<int>(v);
-}
-
 struct SideTally {
   int moves = 0;
   long long loss = 0;  // centipawns, clipped
@@ -322,6 +315,178 @@ std::string tally_text(const char* name, const SideTally& t) {
   return buf;
 }
 
+// Reads the tool's words into o. Returns 0, or the exit status of a
+// refused argument.
+int read_options(int argc, char** argv, Options* o) {
+  long long movetime_ms = DEFAULT_MOVETIME_MS, depth = 0, threads = 0, hash_mb = 0;
+  const char* style = nullptr;
+  const CommandWord words[] = {
+      text_in_place(&o->in),
+      text_option("--out", &o->out, "a file"),
+      text_option("--book", &o->book, "a book file"),
+      text_option("--svg", &o->svg_dir, "a folder"),
+      number_option("--movetime", &movetime_ms, 1, NO_TIME_LIMIT - 1,
+                    "a whole number of milliseconds from %lld to %lld"),
+      number_option("--depth", &depth, 1, DEEPEST_ITERATION, "a depth from %lld to %lld"),
+      number_option("--threads", &threads, 1, MAX_THREADS, "a whole number of threads from %lld to %lld"),
+      number_option("--hash", &hash_mb, 1, HASH_MAX_MB, "a whole number of megabytes from %lld to %lld"),
+      text_option("--style", &style, "classic or strong",
+                  [](const char* name) { return parse_style(name, &chosen_style); }),
+  };
+  if (const int status = read_command_line(argc, argv, words, sizeof words / sizeof words[0], annotate_usage))
+    return status;
+  o->movetime_ms = static_cast<int>(movetime_ms);
+  o->depth = static_cast<int>(depth);
+  o->threads = static_cast<int>(threads);
+  o->hash_mb = static_cast<int>(hash_mb);
+  return 0;
+}
+
+// The games of the file whose moves are all legal; the others are told.
+// *searches counts the positions they need searched.
+std::vector<const PgnGame*> playable_games(const PgnFile& file, const char* in, long long* searches) {
+  for (const PgnError& e : file.errors)
+    std::fprintf(stderr, "%s:%d: game %d left out: %s\n", in, e.line, e.game, pgn_error_words(e, false).c_str());
+  std::vector<const PgnGame*> games;
+  *searches = 0;
+  for (const PgnGame& g : file.games) {
+    PgnError e;
+    if (!play_pgn_game(g, &e)) {
+      std::fprintf(stderr, "%s:%d: game %d left out: %s\n", in, e.line, g.number, pgn_error_words(e, false).c_str());
+      continue;
+    }
+    games.push_back(&g);
+    *searches += static_cast<long long>(g.moves.size()) + 1;
+  }
+  return games;
+}
+
+// Every position of one game searched, with the moves played from them.
+struct GameAnalysis {
+  std::vector<Analysis> positions;  // [i]: before move i; the last one after the last move
+  std::vector<Move> played;         // [i]: move i
+  std::vector<bool> from_book;      // [i]: the book's move, or a position the built-in book answers
+};
+
+// The run's progress for the line on standard error: searches done of all,
+// and when it started.
+struct Progress {
+  long long done = 0;
+  long long searches = 0;
+  int64_t started = 0;
+};
+
+// Searches every position of game gi from its start, telling the progress.
+GameAnalysis analyse_game(const PgnGame& g, size_t gi, size_t game_count, const std::string& start_fen,
+                          const Options& o, const SearchLimits& limits, Progress* progress) {
+  parse_fen(start_fen.c_str());
+  const bool classical_start = !chess960 && start_fen == CLASSICAL_START_FEN;
+  test_mode = 1;  // no book move stands in for a search
+  const size_t n = g.moves.size();
+  GameAnalysis ga;
+  std::vector<Analysis>& an = ga.positions;
+  for (size_t i = 0; i <= n; i++) {
+    an.push_back(analyse(limits));
+    if (i > 0) settle_played_score(an[i - 1], ga.played[i - 1], ga.from_book[i - 1], &an[i], limits);
+    const long long done = ++progress->done;
+    const long long searches = progress->searches;
+    const int64_t spent = now_ms() - progress->started;
+    const int64_t left = o.depth > 0 ? (done ? spent * (searches - done) / done : 0)
+                                     : static_cast<int64_t>(searches - done) * o.movetime_ms;
+    std::fprintf(stderr, "\rgame %zu of %zu, move %zu of %zu, %s left   ", gi + 1, game_count, i < n ? i + 1 : n, n,
+                 duration(left).c_str());
+    std::fflush(stderr);
+    if (i == n) break;
+    ply = 0;
+    move_start[0] = 0;
+    SanResult r = read_san(g.moves[i].san.c_str(), SAN_ENGLISH);
+    ga.played.push_back(move_list[r.index]);
+    ga.from_book.push_back((classical_start && i < BUILT_IN_BOOK_PLIES) || in_book_file(ga.played.back()));
+    ply = 0;
+    move_start[0] = 0;
+    r = read_san(g.moves[i].san.c_str(), SAN_ENGLISH);
+    play_on_record(r.index);
+  }
+  return ga;
+}
+
+// The game written back: each move with its evaluation and its mark, the
+// better line after a mistake or worse, the summary of both sides; points
+// gets the evaluation graph's.
+PgnGame annotated_game(const PgnGame& g, const GameAnalysis& ga, const Options& o, std::vector<GraphPoint>* points) {
+  PgnGame out;
+  out.tags = g.tags;
+  out.result = g.result;
+  out.set_tag("Annotator", "Zanquira II 2023");
+  SideTally tally[2];
+  for (size_t i = 0; i < g.moves.size(); i++) {
+    const Analysis& before = ga.positions[i];
+    const Analysis& after = ga.positions[i + 1];
+    int cp_before = 0, cp_after = 0;
+    const bool judged = !ga.from_book[i] && judged_scores(before, ga.played[i], after, &cp_before, &cp_after);
+    double loss = judged ? winning_chances(cp_before) - winning_chances(cp_after) : 0;
+    if (loss < 0) loss = 0;
+    const MoveMark mark = loss >= BLUNDER_LOSS ? MARK_BLUNDER
+                          : loss >= MISTAKE_LOSS ? MARK_MISTAKE
+                          : loss >= INACCURACY_LOSS ? MARK_INACCURACY
+                                                    : MARK_NONE;
+    SideTally& t = tally[before.side == WHITE ? 0 : 1];
+    if (judged) {
+      t.moves++;
+      if (clipped(cp_before) > clipped(cp_after)) t.loss += clipped(cp_before) - clipped(cp_after);
+    }
+    t.marks[mark]++;
+    PgnMove pm;
+    pm.san = g.moves[i].san;
+    if (mark == MARK_INACCURACY) pm.nags.push_back(6);
+    if (mark == MARK_MISTAKE) pm.nags.push_back(2);
+    if (mark == MARK_BLUNDER) pm.nags.push_back(4);
+    pm.comment = eval_text(after);
+    if (mark >= MARK_MISTAKE && !before.line.empty()) {
+      std::vector<PgnMove> line;
+      for (const std::string& text : before.line) {
+        PgnMove v;
+        v.san = text;
+        line.push_back(v);
+      }
+      line.front().comment = eval_text(before);
+      pm.variations.push_back(line);
+    }
+    out.moves.push_back(pm);
+    points->push_back(GraphPoint{graph_pawns(after), mark});
+  }
+  char how[80];
+  if (o.depth > 0)
+    std::snprintf(how, sizeof how, "depth %d", o.depth);
+  else
+    std::snprintf(how, sizeof how, "%d ms a move", o.movetime_ms);
+  out.comment = std::string("Zanquira II 2023, ") + how + ". " + tally_text("White", tally[0]) + " " +
+                tally_text("Black", tally[1]);
+  return out;
+}
+
+// Writes the game's evaluation graph as game-NNN.svg in the folder, its
+// moves numbered from the start position's; false when it cannot.
+bool write_graph(const char* dir, const PgnGame& g, const std::string& start_fen,
+                 const std::vector<GraphPoint>& points) {
+  const std::string& fen = start_fen;
+  const size_t blank = fen.find(' ');
+  const bool black_first = blank != std::string::npos && fen.compare(blank, 3, " b ") == 0;
+  int full_move = 1;
+  const size_t last = fen.find_last_of(' ');
+  if (last != std::string::npos && last > blank) {
+    const int f = std::atoi(fen.c_str() + last + 1);
+    if (f > 0 && f < 10000) full_move = f;
+  }
+  const int first_half = 2 * (full_move - 1) + (black_first ? 1 : 0);
+  char name[64];
+  std::snprintf(name, sizeof name, "/game-%03d.svg", g.number);
+  const std::string svg = eval_graph_svg(points, first_half, g.tag("White"), g.tag("Black"), g.result);
+  if (write_file(std::string(dir) + name, svg)) return true;
+  std::fprintf(stderr, "\nzanquira annotate: cannot write %s%s\n", dir, name);
+  return false;
+}
+
 }  // namespace
 
 double winning_chances(int centipawns) {
@@ -330,40 +495,7 @@ double winning_chances(int centipawns) {
 
 int annotate_tool(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; i++) {
-    const char* a = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (!std::strcmp(a, "--out") && has_value) {
-      o.out = argv[++i];
-    } else if (!std::strcmp(a, "--book") && has_value) {
-      o.book = argv[++i];
-    } else if (!std::strcmp(a, "--svg") && has_value) {
-      o.svg_dir = argv[++i];
-    } else if (!std::strcmp(a, "--movetime") && has_value) {
-      if ((o.movetime_ms = whole(argv[++i], 1, NO_TIME_LIMIT - 1)) < 0) break;
-    } else if (!std::strcmp(a, "--depth") && has_value) {
-      if ((o.depth = whole(argv[++i], 1, 60)) < 0) break;
-    } else if (!std::strcmp(a, "--threads") && has_value) {
-      if ((o.threads = whole(argv[++i], 1, MAX_THREADS)) < 0) break;
-    } else if (!std::strcmp(a, "--hash") && has_value) {
-      if ((o.hash_mb = whole(argv[++i], 1, HASH_MAX_MB)) < 0) break;
-    } else if (!std::strcmp(a, "--style") && has_value) {
-      if (!parse_style(argv[++i], &chosen_style)) {
-        o.in = nullptr;
-        o.threads = -1;
-        break;
-      }
-    } else if (a[0] != '-' && !o.in) {
-      o.in = a;
-    } else {
-      o.threads = -1;
-      break;
-    }
-  }
-  if (!o.in || o.movetime_ms < 0 || o.depth < 0 || o.threads < 0 || o.hash_mb < 0) {
-    std::fprintf(stderr, "%s", annotate_usage);
-    return 2;
-  }
+  if (const int status = read_options(argc, argv, &o)) return status;
   std::string text;
   std::string why;
   if (!read_bounded_file(o.in, MAX_PGN_FILE_BYTES, &text, &why)) {
@@ -388,21 +520,8 @@ int annotate_tool(int argc, char** argv) {
   think_hooks.short_iterations = true;
 
   const PgnFile file = read_pgn(text, false);
-  for (const PgnError& e : file.errors)
-    std::fprintf(stderr, "%s:%d: game %d left out: %s\n", o.in, e.line, e.game, pgn_error_words(e, false).c_str());
-  // The games whose moves are all legal, and the searches they need.
-  std::vector<const PgnGame*> games;
-  long long searches = 0;
-  for (const PgnGame& g : file.games) {
-    PgnError e;
-    if (!play_pgn_game(g, &e)) {
-      std::fprintf(stderr, "%s:%d: game %d left out: %s\n", o.in, e.line, g.number, pgn_error_words(e, false).c_str());
-      continue;
-    }
-    games.push_back(&g);
-    searches += static_cast<long long>(g.moves.size()) + 1;
-  }
-
+  Progress progress;
+  const std::vector<const PgnGame*> games = playable_games(file, o.in, &progress.searches);
   bool any_move = false;
   for (const PgnGame* g : games) any_move = any_move || !g->moves.empty();
   if (!any_move) {
@@ -427,110 +546,14 @@ int annotate_tool(int argc, char** argv) {
   const SearchLimits limits = limits_of(o);
   std::string output;
   bool svg_failed = false;
-  long long done = 0;
-  const int64_t started = now_ms();
+  progress.started = now_ms();
   for (size_t gi = 0; gi < games.size(); gi++) {
     const PgnGame& g = *games[gi];
     const std::string start_fen = pgn_start_fen(g);
-    parse_fen(start_fen.c_str());
-    const bool classical_start = !chess960 && start_fen == CLASSICAL_START_FEN;
-    test_mode = 1;  // no book move stands in for a search
-    const size_t n = g.moves.size();
-    std::vector<Analysis> an;
-    std::vector<Move> played;
-    std::vector<bool> from_book;  // [i]: the book's move, or a position the built-in book answers
-    for (size_t i = 0; i <= n; i++) {
-      an.push_back(analyse(limits));
-      if (i > 0) settle_played_score(an[i - 1], played[i - 1], from_book[i - 1], &an[i], limits);
-      done++;
-      const int64_t spent = now_ms() - started;
-      const int64_t left = o.depth > 0 ? (done ? spent * (searches - done) / done : 0)
-                                       : static_cast<int64_t>(searches - done) * o.movetime_ms;
-      std::fprintf(stderr, "\rgame %zu of %zu, move %zu of %zu, %s left   ", gi + 1, games.size(),
-                   i < n ? i + 1 : n, n, duration(left).c_str());
-      std::fflush(stderr);
-      if (i == n) break;
-      ply = 0;
-      move_start[0] = 0;
-      SanResult r = read_san(g.moves[i].san.c_str(), SAN_ENGLISH);
-      played.push_back(move_list[r.index]);
-      from_book.push_back((classical_start && i < BUILT_IN_BOOK_PLIES) || in_book_file(played.back()));
-      ply = 0;
-      move_start[0] = 0;
-      r = read_san(g.moves[i].san.c_str(), SAN_ENGLISH);
-      play_on_record(r.index);
-    }
-
-    PgnGame out;
-    out.tags = g.tags;
-    out.result = g.result;
-    out.set_tag("Annotator", "Zanquira II 2023");
-    SideTally tally[2];
+    const GameAnalysis ga = analyse_game(g, gi, games.size(), start_fen, o, limits, &progress);
     std::vector<GraphPoint> points;
-    for (size_t i = 0; i < n; i++) {
-      const Analysis& before = an[i];
-      const Analysis& after = an[i + 1];
-      int cp_before = 0, cp_after = 0;
-      const bool judged = !from_book[i] && judged_scores(before, played[i], after, &cp_before, &cp_after);
-      double loss = judged ? winning_chances(cp_before) - winning_chances(cp_after) : 0;
-      if (loss < 0) loss = 0;
-      const MoveMark mark = loss >= BLUNDER_LOSS ? MARK_BLUNDER
-                            : loss >= MISTAKE_LOSS ? MARK_MISTAKE
-                            : loss >= INACCURACY_LOSS ? MARK_INACCURACY
-                                                      : MARK_NONE;
-      SideTally& t = tally[before.side == WHITE ? 0 : 1];
-      if (judged) {
-        t.moves++;
-        if (clipped(cp_before) > clipped(cp_after)) t.loss += clipped(cp_before) - clipped(cp_after);
-      }
-      t.marks[mark]++;
-      PgnMove pm;
-      pm.san = g.moves[i].san;
-      if (mark == MARK_INACCURACY) pm.nags.push_back(6);
-      if (mark == MARK_MISTAKE) pm.nags.push_back(2);
-      if (mark == MARK_BLUNDER) pm.nags.push_back(4);
-      pm.comment = eval_text(after);
-      if (mark >= MARK_MISTAKE && !before.line.empty()) {
-        std::vector<PgnMove> line;
-        for (const std::string& s : before.line) {
-          PgnMove v;
-          v.san = s;
-          line.push_back(v);
-        }
-        line.front().comment = eval_text(before);
-        pm.variations.push_back(line);
-      }
-      out.moves.push_back(pm);
-      points.push_back(GraphPoint{graph_pawns(after), mark});
-    }
-    char how[80];
-    if (o.depth > 0)
-      std::snprintf(how, sizeof how, "depth %d", o.depth);
-    else
-      std::snprintf(how, sizeof how, "%d ms a move", o.movetime_ms);
-    out.comment = std::string("Zanquira II 2023, ") + how + ". " + tally_text("White", tally[0]) + " " +
-                  tally_text("Black", tally[1]);
-    output += write_pgn(out);
-
-    if (o.svg_dir) {
-      const std::string& fen = start_fen;
-      const size_t blank = fen.find(' ');
-      const bool black_first = blank != std::string::npos && fen.compare(blank, 3, " b ") == 0;
-      int full_move = 1;
-      const size_t last = fen.find_last_of(' ');
-      if (last != std::string::npos && last > blank) {
-        const int f = std::atoi(fen.c_str() + last + 1);
-        if (f > 0 && f < 10000) full_move = f;
-      }
-      const int first_half = 2 * (full_move - 1) + (black_first ? 1 : 0);
-      char name[64];
-      std::snprintf(name, sizeof name, "/game-%03d.svg", g.number);
-      const std::string svg = eval_graph_svg(points, first_half, g.tag("White"), g.tag("Black"), g.result);
-      if (!write_file(std::string(o.svg_dir) + name, svg)) {
-        std::fprintf(stderr, "\nzanquira annotate: cannot write %s%s\n", o.svg_dir, name);
-        svg_failed = true;
-      }
-    }
+    output += write_pgn(annotated_game(g, ga, o, &points));
+    if (o.svg_dir && !write_graph(o.svg_dir, g, start_fen, points)) svg_failed = true;
   }
   std::fprintf(stderr, "\n");
   free_tables();

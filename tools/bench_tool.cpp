@@ -5,9 +5,6 @@
 #include "tools/bench_tool.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 #include "core/fen.h"
 #include "core/game_settings.h"
@@ -18,14 +15,15 @@
 #include "search/start_up.h"
 #include "search/think.h"
 #include "search/threads.h"
-#include "protocol/refusals.h"
 #include "protocol/search_limits.h"
+#include "tools/command_line.h"
 
 namespace zq {
 
 namespace {
 
 constexpr int BENCH_DEFAULT_DEPTH = 8;
+const char* const bench_usage = "usage: zanquira bench [DEPTH]\n";
 
 // Openings after eight moves each, Bratko-Kopec middle games, and endings
 // from Win At Chess.
@@ -71,16 +69,9 @@ static_assert(BENCH_POSITIONS >= 30, "the bench needs its thirty positions");
 }  // namespace
 
 int bench_tool(int argc, char** argv) {
-  int depth = BENCH_DEFAULT_DEPTH;
-  if (argc >= 2) {
-    char* end = nullptr;
-    const long d = std::strtol(argv[1], &end, 10);
-    if (end == argv[1] || *end != 0 || d < 1 || d > 60) {
-      const std::string argument = std::string("bench ") + argv[1];
-      return refuse_argument(argument.c_str(), "a depth from 1 to 60");
-    }
-    depth = static_cast<int>(d);
-  }
+  long long depth = BENCH_DEFAULT_DEPTH;
+  const CommandWord words[] = {number_in_place(&depth, 1, DEEPEST_ITERATION, "a depth from %lld to %lld", false)};
+  if (const int status = read_command_line(argc, argv, words, 1, bench_usage)) return status;
 
   init_engine();
   bench_mode = 1;
@@ -93,7 +84,7 @@ int bench_tool(int argc, char** argv) {
     }
     clear_hash_tables();
     clear_move_memories();
-    max_depth = depth;
+    max_depth = static_cast<int>(depth);
     time_limit_ms = NO_TIME_LIMIT;
     const int64_t start = now_ms();
     think(settings_limits(current_settings()));

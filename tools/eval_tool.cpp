@@ -8,18 +8,17 @@
 #include "eval/evaluate.h"
 #include "search/start_up.h"
 #include "protocol/refusals.h"
+#include "tools/command_line.h"
 
 namespace zq {
 
 int eval_tool(int argc, char** argv) {
+  int fen = 0;  // argv's index of the FEN's first word
+  read_command_line(argc, argv, nullptr, 0, nullptr, &fen);
   init_engine();
-  if (argc >= 2) {
-    std::string fen;
-    for (int i = 1; i < argc; i++) {
-      if (i > 1) fen += ' ';
-      fen += argv[i];
-    }
-    if (!parse_fen(fen.c_str())) return refuse_argument(fen.c_str(), "the FEN of a position the engine can hold");
+  if (fen < argc) {
+    const std::string text = joined_words(argc, argv, fen);
+    if (!parse_fen(text.c_str())) return refuse_argument(text.c_str(), "the FEN of a position the engine can hold");
   }
   const int score = evaluate(-INFINITE_SCORE, INFINITE_SCORE);
   std::printf("eval: %d (%s)\n", score, last_eval_path);

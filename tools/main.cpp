@@ -1,6 +1,5 @@
 // Entry point: with no argument the console; otherwise a command-line tool,
 // or --help and --version.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "console/console.h"
 #include "tools/annotate.h"
 #include "tools/bench_tool.h"
+#include "tools/command_line.h"
 #include "protocol/time_control.h"
 #include "tools/eval_tool.h"
 #include "protocol/knowledge_files.h"
@@ -55,7 +55,7 @@ const char* const usage_text =
     "                     (DEPTH from 1 to 20)\n"
     "  eval [FEN]         static evaluation of a position\n"
     "  weights            print the evaluation weights in force, a weights file\n"
-    "  bench [DEPTH]      fixed search benchmark (DEPTH from 1 to 60, 8 by\n"
+    "  bench [DEPTH]      fixed search benchmark (DEPTH from 1 to %d, 8 by\n"
     "                     default); the last line is \"N nodes N nps\"\n"
     "  annotate IN.pgn    search every move of the games (MS a move, 1000 by\n"
     "                     default, or to depth D) and write them with their\n"
@@ -102,17 +102,8 @@ void print_usage(std::FILE* out) {
   const zq::UciOption& threads = *uci_option("Threads");
   const zq::UciOption& hash = *uci_option("Hash");
   const zq::UciOption& elo = *uci_option("UCI_Elo");
-  std::fprintf(out, usage_text, threads.min, threads.max, threads.default_number, hash.min, hash.max,
-               hash.default_number, elo.min, elo.max, zq::tablebases_built_in() ? "" : no_tables);
-}
-
-// The whole number of text within [low, high], or -1.
-int whole_number(const char* text, int low, int high) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end || errno || v < low || v > high) return -1;
-  return static_cast<int>(v);
+  std::fprintf(out, usage_text, zq::DEEPEST_ITERATION, threads.min, threads.max, threads.default_number, hash.min,
+               hash.max, hash.default_number, elo.min, elo.max, zq::tablebases_built_in() ? "" : no_tables);
 }
 
 }  // namespace
@@ -125,75 +116,38 @@ int main(int argc, char** argv) {
   const char* book_file = nullptr;
   const char* tablebase_paths = nullptr;
   const char* weights_file = nullptr;
-  int threads = 1;
-  while (argc >= 2) {
-    const char* option = argv[1];
-    if (!std::strcmp(option, "--san")) {
+  const char* style = nullptr;
+  long long threads = 1, hash_mb = 0, elo = 0;
+  // The ranges are those of the UCI options the arguments stand for.
+  const UciOption& threads_range = *uci_option("Threads");
+  const UciOption& hash_range = *uci_option("Hash");
+  const UciOption& elo_range = *uci_option("UCI_Elo");
+  const CommandWord options[] = {
       // Thinking lines in SAN, CECP mates in the XBoard convention.
-      san_thinking = 1;
-      argc--;
-      argv++;
-      continue;
-    }
-    if (!std::strcmp(option, "--debug-budget")) {
+      flag_option("--san", &san_thinking),
       // A line with the time budget of every move the protocols think on.
-      debug_budget = 1;
-      argc--;
-      argv++;
-      continue;
-    }
-    if (!std::strcmp(option, "--chess960")) {
+      flag_option("--debug-budget", &debug_budget),
       // XBoard is told that the engine plays fischerandom too.
-      offer_chess960 = 1;
-      argc--;
-      argv++;
-      continue;
-    }
-    const bool elo = !std::strcmp(option, "--elo");
-    const bool book = !std::strcmp(option, "--book");
-    const bool gaviota = !std::strcmp(option, "--gaviota");
-    const bool hash = !std::strcmp(option, "--hash");
-    const bool threads_option = !std::strcmp(option, "--threads");
-    const bool style = !std::strcmp(option, "--style");
-    const bool weights_option = !std::strcmp(option, "--weights");
-    if (!elo && !book && !gaviota && !hash && !threads_option && !style && !weights_option) break;
-    // What the option needs, in the words of its refusal: the ranges are
-    // those of the UCI options they stand for.
-    const UciOption* numbered =
-        elo || hash || threads_option ? uci_option(elo ? "UCI_Elo" : hash ? "Hash" : "Threads") : nullptr;
-    char needed[96];
-    if (numbered)
-      std::snprintf(needed, sizeof needed, "a whole number%s from %lld to %lld",
-                    hash ? " of megabytes" : threads_option ? " of threads" : "", numbered->min, numbered->max);
-    else
-      std::snprintf(needed, sizeof needed, "%s",
-                    style ? "classic or strong" : book ? "a book file" : weights_option ? "a weights file" : "a folder");
-    if (argc < 3) return refuse_argument(option, needed);
-    const char* value = argv[2];
-    char argument[128];
-    std::snprintf(argument, sizeof argument, "%s %s", option, value);
-    if (numbered) {
-      const int n = whole_number(value, static_cast<int>(numbered->min), static_cast<int>(numbered->max));
-      if (n < 0) return refuse_argument(argument, needed);
-      if (elo)
-        play_strength_elo = n;
-      else if (hash)
-        tt_entries = static_cast<uint64_t>(n) * 1024 * 1024 / sizeof(TTEntry);
-      else
-        threads = n;
-    } else if (style) {
-      if (!parse_style(value, &chosen_style)) return refuse_argument(argument, needed);
-    } else if (weights_option) {
-      weights_file = value;
-    } else if (book) {
-      book_file = value;
-    } else {
-      tablebase_paths = value;
-    }
-    argc -= 2;
-    argv += 2;
-  }
-  set_threads(threads);
+      flag_option("--chess960", &offer_chess960),
+      number_option("--elo", &elo, elo_range.min, elo_range.max, "a whole number from %lld to %lld"),
+      number_option("--hash", &hash_mb, hash_range.min, hash_range.max,
+                    "a whole number of megabytes from %lld to %lld"),
+      number_option("--threads", &threads, threads_range.min, threads_range.max,
+                    "a whole number of threads from %lld to %lld"),
+      text_option("--style", &style, "classic or strong",
+                  [](const char* name) { return parse_style(name, &chosen_style); }),
+      text_option("--book", &book_file, "a book file"),
+      text_option("--gaviota", &tablebase_paths, "a folder"),
+      text_option("--weights", &weights_file, "a weights file"),
+  };
+  int tool = 0;  // argv's index of the tool's name
+  if (const int status = read_command_line(argc, argv, options, sizeof options / sizeof options[0], nullptr, &tool))
+    return status;
+  argc -= tool - 1;
+  argv += tool - 1;
+  if (elo) play_strength_elo = static_cast<int>(elo);
+  if (hash_mb) tt_entries = static_cast<uint64_t>(hash_mb) * 1024 * 1024 / sizeof(TTEntry);
+  set_threads(static_cast<int>(threads));
   play_style = style_in_force(chosen_style, play_strength_elo);
   // The style's set, and the file over it; a tool stops on a refused file,
   // the console and the protocols play on with the set in force.

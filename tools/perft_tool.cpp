@@ -1,9 +1,6 @@
 #include "tools/perft_tool.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "core/fen.h"
@@ -19,26 +16,20 @@
 #include "search/clock.h"
 #include "search/start_up.h"
 #include "protocol/refusals.h"
+#include "tools/command_line.h"
 
 namespace zq {
 
 int perft_tool(int argc, char** argv) {
-  char* end = nullptr;
-  errno = 0;
-  long depth = argc >= 2 ? std::strtol(argv[1], &end, 10) : 0;
-  if (argc < 2 || errno != 0 || end == argv[1] || *end != 0 || depth < 1 || depth > 20) {
-    const std::string argument = argc < 2 ? "perft" : std::string("perft ") + argv[1];
-    return refuse_argument(argument.c_str(), "a depth from 1 to 20");
-  }
+  long long depth = 0;
+  const CommandWord words[] = {number_in_place(&depth, 1, 20, "a depth from %lld to %lld", true)};
+  int fen = 0;  // argv's index of the FEN's first word
+  if (const int status = read_command_line(argc, argv, words, 1, nullptr, &fen)) return status;
   init_engine();
   chess960_game = CHESS960_BY_FEN;  // a Chess960 FEN is counted by its rules
-  if (argc >= 3) {
-    std::string fen;
-    for (int i = 2; i < argc; i++) {
-      if (i > 2) fen += ' ';
-      fen += argv[i];
-    }
-    if (!parse_fen(fen.c_str())) return refuse_argument(fen.c_str(), "the FEN of a position the engine can hold");
+  if (fen < argc) {
+    const std::string text = joined_words(argc, argv, fen);
+    if (!parse_fen(text.c_str())) return refuse_argument(text.c_str(), "the FEN of a position the engine can hold");
   }
 
   const int64_t start = now_ms();

@@ -19,6 +19,7 @@
 #include "core/game_settings.h"
 #include "core/init.h"
 #include "core/position.h"
+#include "core/random.h"
 #include "core/score.h"
 #include "eval/evaluate.h"
 #include "moves/attacks.h"
@@ -30,6 +31,7 @@
 #include "search/limits.h"
 #include "search/think.h"
 #include "search/tt.h"
+#include "tools/command_line.h"
 
 namespace zq {
 
@@ -47,17 +49,6 @@ struct SelfplayOptions {
   int jobs = 1;
   long nodes = 8192;
   unsigned long long seed = 1;
-};
-
-// SplitMix64: the random plies of a game follow from its seed alone.
-struct Random {
-  uint64_t state;
-  uint64_t next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
 };
 
 long node_budget = 0;  // nodes a move of this worker's searches
@@ -256,14 +247,6 @@ bool append_file(const std::string& from, std::FILE* to) {
   return true;
 }
 
-long number(const char* text, long low, long high) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end || errno || v < low || v > high) return -1;
-  return v;
-}
-
 const char* const usage =
     "usage: zanquira selfplay OUT [--games N] [--jobs J] [--nodes N] [--seed S]\n"
     "writes OUT.train and OUT.valid (every tenth game)\n";
@@ -272,30 +255,19 @@ const char* const usage =
 
 int selfplay_tool(int argc, char** argv) {
   SelfplayOptions o;
-  if (argc < 2) {
-    std::fputs(usage, stderr);
-    return 2;
-  }
-  o.out = argv[1];
-  for (int i = 2; i < argc; i += 2) {
-    if (i + 1 >= argc) {
-      std::fputs(usage, stderr);
-      return 2;
-    }
-    const long v = number(argv[i + 1], 1, 100000000);
-    if (v < 0) {
-      std::fputs(usage, stderr);
-      return 2;
-    }
-    if (!std::strcmp(argv[i], "--games")) o.games = static_cast<int>(v);
-    else if (!std::strcmp(argv[i], "--jobs") && v <= 64) o.jobs = static_cast<int>(v);
-    else if (!std::strcmp(argv[i], "--nodes")) o.nodes = v;
-    else if (!std::strcmp(argv[i], "--seed")) o.seed = static_cast<unsigned long long>(v);
-    else {
-      std::fputs(usage, stderr);
-      return 2;
-    }
-  }
+  long long games = o.games, jobs = o.jobs, move_nodes = o.nodes, seed = static_cast<long long>(o.seed);
+  const CommandWord words[] = {
+      text_in_place(&o.out),
+      number_option("--games", &games, 1, 100000000, "a whole number of games from %lld to %lld"),
+      number_option("--jobs", &jobs, 1, 64, "a whole number of processes from %lld to %lld"),
+      number_option("--nodes", &move_nodes, 1, 100000000, "a whole number of nodes from %lld to %lld"),
+      number_option("--seed", &seed, 1, 100000000, "a whole number from %lld to %lld"),
+  };
+  if (const int status = read_command_line(argc, argv, words, sizeof words / sizeof words[0], usage)) return status;
+  o.games = static_cast<int>(games);
+  o.jobs = static_cast<int>(jobs);
+  o.nodes = static_cast<long>(move_nodes);
+  o.seed = static_cast<unsigned long long>(seed);
   std::fflush(stdout);
   std::vector<pid_t> children;
   for (int j = 0; j < o.jobs; j++) {

@@ -6,7 +6,7 @@
 // keeps each step that lowers the mean squared error against the results.
 #include "tools/tune_tool.h"
 
-#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +24,7 @@
 #include "eval/tables.h"
 #include "eval/weights.h"
 #include "search/clock.h"
+#include "tools/command_line.h"
 #include "tools/selfplay.h"
 
 namespace zq {
@@ -233,37 +234,64 @@ const char* const usage =
     "usage: zanquira tune DATA [--out FILE] [--threads N] [--passes N] [--limit N] [--every N] [--step N]\n"
     "reads DATA.train and DATA.valid (zanquira selfplay), writes FILE (DATA.weights)\n";
 
+// Every tuned entry, as (row, entry).
+std::vector<std::pair<int, int>> tuned_entries() {
+  std::vector<std::pair<int, int>> entries;
+  for (int i = 0; i < weight_row_count; i++)
+    if (tuned_row(weight_rows[i]))
+      for (int e = 0; e < weight_rows[i].count; e++)
+        if (live_entry(weight_rows[i], e)) entries.emplace_back(i, e);
+  return entries;
+}
+
+// Moves entry e of row r by step, up first, then down, while the training
+// error *best falls, at most four steps, and leaves it where the error was
+// lowest. True when it moved.
+bool step_entry(const WeightRow& r, int e, int step, const std::vector<Packed>& train, double k, double* best) {
+  int* w = weight_entry(weights, r, e);
+  const int old = *w;
+  int kept = old;
+  for (int dir : {+1, -1}) {
+    // Steps in one direction while they pay, at most four.
+    for (int tries = 0; tries < 4; tries++) {
+      const long next = static_cast<long>(kept) + dir * step;
+      if (next < r.low || next > r.high) break;
+      *w = static_cast<int>(next);
+      apply_weights();
+      const double error = error_of(train, k);
+      if (error < *best) {
+        *best = error;
+        kept = *w;
+      } else {
+        break;
+      }
+    }
+    *w = kept;
+    apply_weights();
+    if (kept != old) break;
+  }
+  return kept != old;
+}
+
 }  // namespace
 
 int tune_tool(int argc, char** argv) {
-  if (argc < 2) {
-    std::fputs(usage, stderr);
-    return 2;
-  }
-  const std::string data = argv[1];
-  std::string out = data + ".weights";
-  int passes = 6, first_step = 16;
-  long limit = 0, every = 1;
-  for (int i = 2; i < argc; i += 2) {
-    if (i + 1 >= argc) {
-      std::fputs(usage, stderr);
-      return 2;
-    }
-    const char* v = argv[i + 1];
-    char* end = nullptr;
-    const long n = std::strtol(v, &end, 10);
-    const bool number = end != v && !*end && n >= 1;
-    if (!std::strcmp(argv[i], "--out")) out = v;
-    else if (!std::strcmp(argv[i], "--threads") && number && n <= 256) thread_count_wanted = static_cast<int>(n);
-    else if (!std::strcmp(argv[i], "--passes") && number && n <= 100) passes = static_cast<int>(n);
-    else if (!std::strcmp(argv[i], "--limit") && number) limit = n;
-    else if (!std::strcmp(argv[i], "--every") && number) every = n;
-    else if (!std::strcmp(argv[i], "--step") && number && n <= 256) first_step = static_cast<int>(n);
-    else {
-      std::fputs(usage, stderr);
-      return 2;
-    }
-  }
+  const char* data_name = nullptr;
+  const char* out_name = nullptr;
+  long long threads = thread_count_wanted, passes = 6, first_step = 16, limit = 0, every = 1;
+  const CommandWord words[] = {
+      text_in_place(&data_name),
+      text_option("--out", &out_name, "a file"),
+      number_option("--threads", &threads, 1, 256, "a whole number of threads from %lld to %lld"),
+      number_option("--passes", &passes, 1, 100, "a whole number of passes from %lld to %lld"),
+      number_option("--limit", &limit, 1, LONG_MAX, "a whole number of positions from %lld to %lld"),
+      number_option("--every", &every, 1, LONG_MAX, "a whole number from %lld to %lld"),
+      number_option("--step", &first_step, 1, 256, "a whole number from %lld to %lld"),
+  };
+  if (const int status = read_command_line(argc, argv, words, sizeof words / sizeof words[0], usage)) return status;
+  thread_count_wanted = static_cast<int>(threads);
+  const std::string data = data_name;
+  const std::string out = out_name ? out_name : data + ".weights";
 
   init_game_state();  // the keys a set-up computes
   std::vector<Packed> train, valid;
@@ -287,12 +315,7 @@ int tune_tool(int argc, char** argv) {
   // validation positions.
   write_weights(out, changed_rows(weights, base), k, best, valid_before);
 
-  // Every tuned entry, as (row, entry).
-  std::vector<std::pair<int, int>> entries;
-  for (int i = 0; i < weight_row_count; i++)
-    if (tuned_row(weight_rows[i]))
-      for (int e = 0; e < weight_rows[i].count; e++)
-        if (live_entry(weight_rows[i], e)) entries.emplace_back(i, e);
+  const std::vector<std::pair<int, int>> entries = tuned_entries();
 
   // The set written is the one with the lowest validation error: a pass
   // that fits the training positions better and the others worse is
@@ -303,30 +326,7 @@ int tune_tool(int argc, char** argv) {
   for (int pass = 1; pass <= passes; pass++) {
     int moved = 0;
     for (size_t n = 0; n < entries.size(); n++) {
-      const WeightRow& r = weight_rows[entries[n].first];
-      int* w = weight_entry(weights, r, entries[n].second);
-      const int old = *w;
-      int kept = old;
-      for (int dir : {+1, -1}) {
-        // Steps in one direction while they pay, at most four.
-        for (int tries = 0; tries < 4; tries++) {
-          const long next = static_cast<long>(kept) + dir * step;
-          if (next < r.low || next > r.high) break;
-          *w = static_cast<int>(next);
-          apply_weights();
-          const double e = error_of(train, k);
-          if (e < best) {
-            best = e;
-            kept = *w;
-          } else {
-            break;
-          }
-        }
-        *w = kept;
-        apply_weights();
-        if (kept != old) break;
-      }
-      if (kept != old) moved++;
+      if (step_entry(weight_rows[entries[n].first], entries[n].second, step, train, k, &best)) moved++;
       if (n % 50 == 49)
         std::fprintf(stderr, "tune: pass %d step %d, %zu/%zu entries, %d moved, error %.6f (%.1f min)\n", pass,
                      step, n + 1, entries.size(), moved, best, minutes());
