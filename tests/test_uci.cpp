@@ -152,13 +152,12 @@ TEST(Uci, ManyLinesDuringASearchAreAllKept) {
   u.s.send("go depth 4");
   u.s.send("stop");
   ASSERT_TRUE(u.s.wait_for("bestmove", 3000));
-  u.s.mark();
   // The held "go" searches the last position given: a rook or king move.
-  ASSERT_TRUE(u.s.wait_for("bestmove", 20000)) << u.s.since_mark();
-  u.s.wait_for("\n", 1000);
+  for (int waited = 0; u.count("bestmove") < 2 && waited < 20000; waited += 100) u.s.drain(100);
+  u.s.drain(100);
   const std::string out = u.s.since_mark();
-  const size_t at = out.find("bestmove ");
-  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(u.count("bestmove"), 2) << out;
+  const size_t at = out.rfind("bestmove ");
   const std::string from = out.substr(at + 9, 2);
   EXPECT_TRUE(from == "a1" || from == "e1") << out;
 }
