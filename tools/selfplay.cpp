@@ -153,6 +153,9 @@ bool quiet_move(int slot) { return move_list[slot].captured == 0 && move_list[sl
 // Plays game g; false when its opening was thrown away too often.
 bool play_game(int g, const SelfplayOptions& o, GameRecord& rec) {
   Random rng{o.seed * 1000003ULL + static_cast<uint64_t>(g)};
+  // A binary run's book choices follow from the game's seed too, not from
+  // the games its worker played before (a resumed worker has played none).
+  if (o.format != DataFormat::text) book_seed = rng.next() | 1;
   static int legal[MOVE_LIST_SIZE];
   for (int attempt = 0; attempt < 20; attempt++) {
     init_game_state();
@@ -436,6 +439,15 @@ int binary_run(const SelfplayOptions& o) {
     std::fprintf(stderr, "selfplay: %s.bin is there already: remove it to make it again\n", o.out);
     return 1;
   }
+  // Every worker's state is this run's, or none yet: a run of other
+  // arguments is refused before any worker starts on a part file.
+  PartState ignored;
+  for (int j = 0; j < o.jobs; j++)
+    if (read_state(part_base(o, j) + ".state", run_arguments(o), &ignored) < 0) {
+      std::fprintf(stderr, "selfplay: %s.state is another run's: give that run's arguments or remove its part files\n",
+                   part_base(o, j).c_str());
+      return 1;
+    }
   const RunProgress at_start = run_progress(o);
   const double start = seconds_now();
   std::fflush(stdout);
