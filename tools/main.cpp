@@ -40,7 +40,7 @@ const char* const usage_text =
     "       zanquira bench [DEPTH]\n"
     "       zanquira annotate IN.pgn [--out FILE] [--movetime MS | --depth D]\n"
     "                [--threads N] [--hash MB] [--style NAME] [--book FILE] [--svg DIR]\n"
-    "       zanquira selfplay OUT [--games N] [--jobs J] [--nodes N] [--seed S]\n"
+    "       zanquira selfplay OUT [--games N] [--jobs J] [--nodes N] [--depth D] [--seed S] [--format F]\n"
     "       zanquira --help | --version\n"
     "       zanquira tune DATA [--out FILE] [--threads N] [--passes N] [--step N]\n"
     "                     [--limit N] [--every N]\n"

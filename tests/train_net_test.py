@@ -1,0 +1,92 @@
+#!/usr/bin/python3
+"""A tiny training run on the engine's records: a checkpoint, a resumed
+epoch, an exported net the reader accepts and the same net corrupted,
+refused.
+    train_net_test.py ENGINE SCRIPTS TMPDIR
+Exits 77 (skipped) without torch or numpy."""
+import os
+import shutil
+import subprocess
+import sys
+
+try:
+    import numpy as np
+    import torch
+except ImportError:
+    print('torch or numpy missing: skipped')
+    sys.exit(77)
+
+engine, scripts, tmp = sys.argv[1:4]
+sys.path.insert(0, scripts)
+import export_net  # noqa: E402
+import train_net  # noqa: E402
+
+work = os.path.join(tmp, 'train_net_%d' % os.getpid())
+shutil.rmtree(work, ignore_errors=True)
+os.makedirs(work)
+
+
+def fail(what):
+    print('FAIL:', what)
+    sys.exit(1)
+
+
+data = os.path.join(work, 'd')
+p = subprocess.run([engine, '--style', 'strong', 'selfplay', data, '--games', '4', '--jobs', '2', '--depth', '2',
+                    '--seed', '5', '--format', 'bin'], capture_output=True, text=True)
+if p.returncode != 0:
+    fail('selfplay: ' + p.stderr)
+data += '.bin'
+out = os.path.join(work, 'run')
+common = [data, '--out', out, '--hidden', '32', '--batch', '64', '--threads', '1', '--valid', '0.1']
+torch.set_num_threads(1)
+if train_net.main(common + ['--epochs', '1']) != 0:
+    fail('the first epoch')
+ck = torch.load(os.path.join(out, 'checkpoint.pt'))
+if ck['epoch'] != 1 or not np.isfinite(ck['valid_loss']) or not 0 <= ck['valid_loss'] < 0.25:
+    fail('the checkpoint: epoch %d, validation loss %f' % (ck['epoch'], ck['valid_loss']))
+first = ck['model']['out.weight'].clone()
+if train_net.main(common + ['--epochs', '2', '--resume']) != 0:
+    fail('the resumed epoch')
+ck = torch.load(os.path.join(out, 'checkpoint.pt'))
+if ck['epoch'] != 2 or torch.equal(first, ck['model']['out.weight']):
+    fail('the resumed checkpoint')
+
+net = os.path.join(work, 'n.zqn')
+if export_net.main([os.path.join(out, 'checkpoint.pt'), net]) != 0:
+    fail('the export')
+raw = open(net, 'rb').read()
+read = export_net.read_net(net)
+if read['hidden'] != 32 or len(raw) != 40 + export_net.payload_bytes(32):
+    fail('the net read back')
+# The integer net stays near the float model on the records.
+recs = train_net.read_records([data])
+stm, nstm = train_net.features(recs)
+model = train_net.build_model(torch, 32)
+model.load_state_dict(ck['model'])
+with torch.no_grad():
+    fl = model(torch.from_numpy(stm), torch.from_numpy(nstm)).numpy() * export_net.NET_SCALE
+diff = np.abs(export_net.integer_eval(read, stm, nstm) - fl)
+if diff.mean() > 10 or diff.max() > 40:
+    fail('float and integer nets %.2f cp apart on average, %.2f at most' % (diff.mean(), diff.max()))
+
+# Each fault refused, naming it.
+flipped = bytearray(raw)
+flipped[100] ^= 1
+cases = [(bytes(flipped), 'checksum'), (raw[:-2], 'bytes of weights'), (b'XXXX' + raw[4:], 'magic'),
+         (raw[:4] + b'\x02' + raw[5:], 'version'), (raw[:20], 'header')]
+for bad, why in cases:
+    try:
+        export_net.parse_net(bad)
+        fail('a bad net accepted (%s)' % why)
+    except export_net.NetFileError as e:
+        if why not in str(e):
+            fail('refused for %r, not for the %s' % (str(e), why))
+with open(net, 'wb') as f:
+    f.write(flipped)
+p = subprocess.run([sys.executable, os.path.join(scripts, 'export_net.py'), '--check', net], capture_output=True,
+                   text=True)
+if p.returncode != 1 or 'refused: checksum' not in p.stdout:
+    fail('--check of a corrupted net: %s' % p.stdout)
+shutil.rmtree(work)
+print('ok')
