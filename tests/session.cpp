@@ -103,14 +103,31 @@ bool Session::read_some(int timeout_ms) {
   return true;
 }
 
+bool Session::wait_for_end_of_line(int timeout_ms) {
+  const size_t from = found_ > mark_ ? found_ : mark_;
+  const long long end = now() + timeout_ms;
+  while (out_.find('\n', from) == std::string::npos) {
+    const long long left = end - now();
+    if (left <= 0 || !read_some(static_cast<int>(left))) return out_.find('\n', from) != std::string::npos;
+  }
+  return true;
+}
+
 bool Session::wait_for(const std::string& needle, int timeout_ms) {
+  // True when the needle stands after the mark, found_ then where it starts.
+  auto found = [&] {
+    const size_t at = out_.find(needle, mark_);
+    if (at == std::string::npos) return false;
+    found_ = at;
+    return true;
+  };
   const long long end = now() + timeout_ms;
   for (;;) {
-    if (out_.find(needle, mark_) != std::string::npos) return true;
+    if (found()) return true;
     long long left = end - now();
     if (left <= 0) return false;
     if (!read_some(static_cast<int>(left))) {
-      if (out_.find(needle, mark_) != std::string::npos) return true;
+      if (found()) return true;
       // Nothing more can come once the engine has gone.
       int st;
       if (!exited_ && waitpid(pid_, &st, WNOHANG) == pid_) {
@@ -120,7 +137,7 @@ bool Session::wait_for(const std::string& needle, int timeout_ms) {
       if (exited_) {
         while (read_some(50)) {
         }
-        return out_.find(needle, mark_) != std::string::npos;
+        return found();
       }
     }
   }

@@ -23,6 +23,10 @@ class Session {
   // Reads until the output (since the last mark) contains needle or the
   // timeout passes. Returns true when found.
   bool wait_for(const std::string& needle, int timeout_ms = 10000);
+  // Reads until the line in which the last wait_for found its needle has
+  // come whole (its newline), or the timeout passes: a line may arrive in
+  // pieces, and an earlier line's newline says nothing of it.
+  bool wait_for_end_of_line(int timeout_ms = 10000);
   // Everything read so far.
   const std::string& output() const { return out_; }
   // Output after the mark; mark() moves it to the end of what has been read.
@@ -47,6 +51,7 @@ class Session {
   int status_ = 0;
   std::string out_;
   size_t mark_ = 0;
+  size_t found_ = 0;  // where the last wait_for found its needle
 };
 
 // Output and standard error, in one text, of the built engine run with the

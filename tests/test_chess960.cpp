@@ -343,7 +343,7 @@ TEST(Chess960Cecp, EngineCastlesAsOO) {
   s.mark();
   s.send("go");
   ASSERT_TRUE(s.wait_for("move "));
-  s.wait_for("\n", 1000);
+  s.wait_for_end_of_line(1000);
   EXPECT_NE(s.since_mark().find("move O-O"), std::string::npos) << s.since_mark();
   s.send("quit");
 }

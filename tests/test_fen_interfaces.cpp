@@ -39,7 +39,7 @@ TEST(FenInterfaces, UciRefusesAndKeepsThePosition) {
     s.send(std::string("position fen ") + fen);
     s.send("go depth 1");
     ASSERT_TRUE(s.wait_for("bestmove "));
-    ASSERT_TRUE(s.wait_for("\n", 2000));
+    ASSERT_TRUE(s.wait_for_end_of_line(2000));
     const std::string out = s.since_mark();
     EXPECT_NE(out.find("info string Illegal position\n"), std::string::npos) << out;
     const std::string move = out.substr(out.find("bestmove ") + 9, 2);

@@ -212,7 +212,7 @@ TEST(BookUci, BookMoveIsPlayedAtOnceAndShownWithItsLine) {
   s.mark();
   s.send("go movetime 5000");
   ASSERT_TRUE(s.wait_for("bestmove", 2000));
-  s.wait_for("\n", 500);
+  s.wait_for_end_of_line(500);
   const std::string out = s.since_mark();
   const bool e5 = out.find("info string book move e7e5\n") != std::string::npos &&
                   out.find(" nodes 0 nps 0 pv e7e5\nbestmove e7e5") != std::string::npos;
@@ -251,7 +251,7 @@ TEST(BookUci, BuiltInBookMoveCarriesItsLine) {
   s.mark();
   s.send("go movetime 1000");
   ASSERT_TRUE(s.wait_for("bestmove", 2000));
-  s.wait_for("\n", 500);
+  s.wait_for_end_of_line(500);
   // The time is what the clock read: a loaded machine can make it 1 ms.
   EXPECT_TRUE(std::regex_search(s.since_mark(),
                                 std::regex("info depth 1 score cp 0 time [0-9]+ nodes 0 nps 0 pv d2d4\nbestmove d2d4")))
@@ -277,7 +277,7 @@ TEST(BookConsole, TheConsoleAnswersFromTheBook) {
   ASSERT_TRUE(s.wait_for("Su jugada: "));
   s.send("e2e4");
   ASSERT_TRUE(s.wait_for("Mi jugada: ", 3000));
-  s.wait_for("\n", 500);
+  s.wait_for_end_of_line(500);
   const std::string out = s.output().substr(s.output().find("Mi jugada: "));
   EXPECT_TRUE(out.rfind("Mi jugada: Pe7-e5", 0) == 0 || out.rfind("Mi jugada: Pc7-c5", 0) == 0) << out;
   s.send("Q");
@@ -293,7 +293,7 @@ TEST(BookCecp, CommandLineBookUnderXboardAndItsFault) {
     s.send("new");
     s.send("go");
     ASSERT_TRUE(s.wait_for("move ", 3000));
-    s.wait_for("\n", 500);
+    s.wait_for_end_of_line(500);
     const std::string out = s.output().substr(s.output().find("move "));
     EXPECT_TRUE(out.rfind("move e2e4", 0) == 0 || out.rfind("move d2d4", 0) == 0) << out;
     s.send("quit");

@@ -409,7 +409,7 @@ TEST_F(LongGames, UciPositionLineOfAVeryLongGame) {
   s.send(line);
   s.send("go depth 1");
   ASSERT_TRUE(s.wait_for("bestmove"));
-  ASSERT_TRUE(s.wait_for("\n", 2000));
+  ASSERT_TRUE(s.wait_for_end_of_line(2000));
   const std::string out = s.since_mark();
   EXPECT_EQ(out.find("illegal move"), std::string::npos) << "the whole line is read";
   const size_t at = out.find("bestmove ") + 9;
@@ -440,7 +440,7 @@ TEST_F(LongGames, UciMoveListsLongerThanTheRecord) {
     s.send(line);
     s.send("go depth 3");
     ASSERT_TRUE(s.wait_for("bestmove"));
-    ASSERT_TRUE(s.wait_for("\n", 2000));
+    ASSERT_TRUE(s.wait_for_end_of_line(2000));
     const std::string out = s.since_mark();
     EXPECT_EQ(out.find("record full"), std::string::npos) << out.substr(0, 300);
     EXPECT_NE(out.find("info depth 3"), std::string::npos) << out.substr(0, 300);

@@ -79,7 +79,7 @@ TEST(StrengthPace, UciStopDuringTheWaitPlaysTheSameMove) {
   long long sent = 0;
   auto whole = limited_go("go wtime 60000 btime 60000", &sent);
   ASSERT_TRUE(whole->wait_for("bestmove", 30000));
-  whole->wait_for("\n", 1000);
+  whole->wait_for_end_of_line(1000);
   const std::string waited = whole->since_mark();
 
   auto s = limited_go("go wtime 60000 btime 60000", &sent);
@@ -93,7 +93,7 @@ TEST(StrengthPace, UciStopDuringTheWaitPlaysTheSameMove) {
   s->send("stop");
   ASSERT_TRUE(s->wait_for("bestmove", 5000));
   EXPECT_LT(now_ms() - stopped, 500);
-  s->wait_for("\n", 1000);
+  s->wait_for_end_of_line(1000);
   const std::string out = s->since_mark();
   EXPECT_EQ(last_line(out, "bestmove"), last_line(waited, "bestmove"));
   EXPECT_NE(final_nodes(out), "");

@@ -126,7 +126,7 @@ struct UciTb {
     s.send("position fen " + position);
     s.send(go);
     EXPECT_TRUE(s.wait_for("bestmove", 20000)) << position;
-    s.wait_for("\n", 500);
+    s.wait_for_end_of_line(500);
     const std::string out = s.since_mark();
     const size_t info = out.rfind("info depth");
     return info == std::string::npos ? out : out.substr(info);

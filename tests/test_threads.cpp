@@ -72,7 +72,7 @@ struct Uci {
   // The move of the next bestmove line after the mark.
   std::string best_move(int timeout_ms) {
     EXPECT_TRUE(s.wait_for("bestmove", timeout_ms)) << s.output().substr(s.output().size() > 3000 ? s.output().size() - 3000 : 0);
-    s.wait_for("\n", 1000);
+    s.wait_for_end_of_line(1000);
     const std::string out = s.since_mark();
     const size_t at = out.find("bestmove ") + 9;
     return out.substr(at, out.find_first_of(" \n", at) - at);
@@ -208,7 +208,7 @@ TEST_F(Threads, XboardWithThreadsFromTheCommandLine) {
   s.send("?");
   ASSERT_TRUE(s.wait_for("move ", 3000)) << s.since_mark();
   EXPECT_LE(clock_ms() - sent, 4 * stop_bound(4));
-  s.wait_for("\n", 1000);
+  s.wait_for_end_of_line(1000);
   const std::string out = s.since_mark();
   const size_t at = out.find("move ") + 5;
   EXPECT_TRUE(legal_after(MIDDLE, {}, out.substr(at, out.find('\n', at) - at))) << out;

@@ -29,7 +29,7 @@ struct Uci {
     s.mark();
     s.send(go);
     EXPECT_TRUE(s.wait_for("bestmove", timeout_ms)) << go;
-    s.wait_for("\n", 1000);
+    s.wait_for_end_of_line(1000);
     return s.since_mark();
   }
   // Sends a line and waits for the next bestmove; returns its line.

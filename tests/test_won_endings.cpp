@@ -60,7 +60,7 @@ class Defender {
     s_.mark();
     s_.send("d");
     EXPECT_TRUE(s_.wait_for("Checkers:"));
-    EXPECT_TRUE(s_.wait_for("\n"));
+    EXPECT_TRUE(s_.wait_for_end_of_line());
     const std::string out = s_.since_mark();
     const size_t at = out.find("Checkers:") + 9;
     const std::string rest = out.substr(at, out.find('\n', at) - at);
@@ -72,7 +72,7 @@ class Defender {
     s_.mark();
     s_.send("go nodes " + std::to_string(nodes));
     EXPECT_TRUE(s_.wait_for("bestmove ", 10000));
-    EXPECT_TRUE(s_.wait_for("\n"));
+    EXPECT_TRUE(s_.wait_for_end_of_line());
     const std::string out = s_.since_mark();
     const size_t at = out.find("bestmove ") + 9;
     return out.substr(at, out.find_first_of(" \n", at) - at);
@@ -145,7 +145,7 @@ void play_out(const WonEnding& e, bool* mated) {
       ASSERT_TRUE(engine->wait_for("move ", 30000))
           << e.what << ": no move after " << moves.size() << " plies (" << clock_cs << " cs on the clock); said: "
           << engine->since_mark();
-      ASSERT_TRUE(engine->wait_for("\n", 1000));
+      ASSERT_TRUE(engine->wait_for_end_of_line(1000));
       clock_cs -= static_cast<int>((clock_ms() - start) / 10);
       const std::string out = engine->since_mark();
       const size_t at = out.find("move ") + 5;
