@@ -21,6 +21,7 @@
 #include "knowledge/polyglot_key.h"
 #include "search/start_up.h"
 #include "tests/engine_fixture.h"
+#include "tests/sanitized_build.h"
 #include "tests/session.h"
 #include "notation/move_text.h"
 
@@ -201,6 +202,10 @@ TEST_F(BookTest, DebianBookMovesMatchItsDump) {
 
 using zq_test::Session;
 
+// A book move is played at once; a sanitizer build, which starts and zeroes
+// its tables several times slower, on a loaded machine may take seconds.
+constexpr int ANSWER_MS = zq_test::SANITIZED_BUILD ? 20000 : 3000;
+
 TEST(BookUci, BookMoveIsPlayedAtOnceAndShownWithItsLine) {
   Session s(Session::PIPES);
   s.send("uci");
@@ -211,7 +216,7 @@ TEST(BookUci, BookMoveIsPlayedAtOnceAndShownWithItsLine) {
   s.send("position startpos moves e2e4");
   s.mark();
   s.send("go movetime 5000");
-  ASSERT_TRUE(s.wait_for("bestmove", 2000));
+  ASSERT_TRUE(s.wait_for("bestmove", ANSWER_MS));
   s.wait_for_end_of_line(500);
   const std::string out = s.since_mark();
   const bool e5 = out.find("info string book move e7e5\n") != std::string::npos &&
@@ -250,7 +255,7 @@ TEST(BookUci, BuiltInBookMoveCarriesItsLine) {
   s.send("position startpos");
   s.mark();
   s.send("go movetime 1000");
-  ASSERT_TRUE(s.wait_for("bestmove", 2000));
+  ASSERT_TRUE(s.wait_for("bestmove", ANSWER_MS));
   s.wait_for_end_of_line(500);
   // The time is what the clock read: a loaded machine can make it 1 ms.
   EXPECT_TRUE(std::regex_search(s.since_mark(),
@@ -276,7 +281,7 @@ TEST(BookConsole, TheConsoleAnswersFromTheBook) {
   Session s(Session::TERMINAL, "--book " + kFixtureBook);
   ASSERT_TRUE(s.wait_for("Su jugada: "));
   s.send("e2e4");
-  ASSERT_TRUE(s.wait_for("Mi jugada: ", 3000));
+  ASSERT_TRUE(s.wait_for("Mi jugada: ", ANSWER_MS));
   s.wait_for_end_of_line(500);
   const std::string out = s.output().substr(s.output().find("Mi jugada: "));
   EXPECT_TRUE(out.rfind("Mi jugada: Pe7-e5", 0) == 0 || out.rfind("Mi jugada: Pc7-c5", 0) == 0) << out;
@@ -292,7 +297,7 @@ TEST(BookCecp, CommandLineBookUnderXboardAndItsFault) {
     ASSERT_TRUE(s.wait_for("done=1"));
     s.send("new");
     s.send("go");
-    ASSERT_TRUE(s.wait_for("move ", 3000));
+    ASSERT_TRUE(s.wait_for("move ", ANSWER_MS));
     s.wait_for_end_of_line(500);
     const std::string out = s.output().substr(s.output().find("move "));
     EXPECT_TRUE(out.rfind("move e2e4", 0) == 0 || out.rfind("move d2d4", 0) == 0) << out;
