@@ -11,6 +11,7 @@ struct SearchSteps {
   bool counter_move;     // the quiet reply that last refuted the move just made is ordered after the killers
   bool history_malus;    // at a quiet cut-off, the quiet moves tried before it lose history
   bool node_reductions;  // late-move reductions weigh the node (improving, PV) and the move (killers, history)
+  bool singular_extension;  // the hash move a ply deeper when no other move comes near its bound; multi-cut
 };
 
 // Steps of the running search, each thread's own: set by think before the

@@ -236,9 +236,10 @@ int null_move(NodeState& ns, int eval, int alpha, int beta, int depth, int allow
 // 5. ProbCut: a capture or good move that beats beta by a wide margin on a
 // search four plies shallower is taken as proof the full search would
 // beat beta too. Non-PV only, and not near mate scores, whose margins mean
-// nothing.
+// nothing; not in the singular test's search, which could cut by the very
+// move it leaves out.
 int probcut(const NodeState& ns, int eval, int eval_two_back, int beta, int depth, int* score) {
-  if (!ns.pv_node && depth >= 10 && beta >= -PROBCUT_SCORE_LIMIT && beta <= PROBCUT_SCORE_LIMIT) {
+  if (!ns.pv_node && depth >= 10 && beta >= -PROBCUT_SCORE_LIMIT && beta <= PROBCUT_SCORE_LIMIT && !ns.excluded) {
     int r = eval >= eval_two_back ? beta + 250 : beta + 300;
     if (r > PROBCUT_BETA_CAP) r = PROBCUT_BETA_CAP;
     hash_move = ns.node_hash;

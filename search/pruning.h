@@ -44,6 +44,7 @@ struct NodeState {
   int futility_value;     // eval plus the margin
   ShortMove node_hash;    // the node's hash move, restored before generation
   int improving;          // the evaluation rose since two plies up (always 1 in check)
+  uint64_t excluded;      // move_pair of the move the singular test's search skips, 0 for none
 };
 
 // Steps before the move loop of a node not in check. Returns 1 when the node

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int HISTORY_LIMIT = 1800000;  // history values stay below the capture and killer scores
 constexpr int QUIETS_KEPT = 64;         // quiet moves a node remembers for the malus
+constexpr int SINGULAR_MARGIN = 2;      // the singular test's margin below the hash move's bound, cp a ply
 
 // The history malus at a quiet cut-off: the n quiet moves tried before it
 // lose what the cut-off move gained, so that a move that keeps failing sinks
@@ -54,8 +55,9 @@ int out_of_room() {
   return move_start[ply] > MOVE_LIST_SIZE || game_ply >= GAME_HISTORY_SIZE - 2;
 }
 
-int search(int alpha, int beta, int depth, int allow_null, int in_check) {
+int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_t excluded) {
   NodeState ns{};
+  ns.excluded = excluded;
   ns.both_have_pieces = white_pieces > 0 && black_pieces > 0;
   ns.null_ok = 1;
   ns.improving = 1;
@@ -74,7 +76,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
 
   // Within the tables their value is exact; far from the leaves a probe may
   // read the files, near them only the cache.
-  if (tablebase_may_hold()) {
+  if (!excluded && tablebase_may_hold()) {
     int tb_score;
     if (probe_tablebase(&tb_score, depth < 3 * ONE_PLY)) return tb_score;
   }
@@ -101,9 +103,11 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   ns.prune_ok = !ns.pv_node && !in_check && alpha >= -9999 && beta <= 9999;
 
   // A stored bound that settles the window ends the node; an exact score
-  // only off the PV, where the line itself is not needed.
+  // only off the PV, where the line itself is not needed. The entry speaks
+  // for every move: the search without one does not read it.
   int tt_score = 0;
-  const int flag = tt_probe(depth, &tt_score, beta, &ns.null_ok);
+  if (excluded) hash_move = ShortMove{0, 0, 0, 0, 0};
+  const int flag = excluded ? TT_MISS : tt_probe(depth, &tt_score, beta, &ns.null_ok);
   if (flag == TT_UPPER && tt_score <= alpha) return tt_score;
   if (flag == TT_LOWER && tt_score >= beta) return tt_score;
   if (flag == TT_EXACT && !ns.pv_node) return tt_score;
@@ -113,11 +117,36 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   // never searched to this depth, or refuted nothing when it was; a ply
   // less finds it a move at a fraction of the cost, and where it matters
   // the next iteration comes back with that move.
-  if (search_steps.reduce_unknown && depth >= 4 * ONE_PLY && ns.node_hash.from == 0) depth -= ONE_PLY;
+  if (search_steps.reduce_unknown && depth >= 4 * ONE_PLY && ns.node_hash.from == 0 && !excluded) depth -= ONE_PLY;
 
   if (!in_check) {
     int score;
     if (before_move_loop(ns, alpha, beta, depth, allow_null, &score)) return score;
+  }
+
+  // Singular extension. When the table's lower bound for the
+  // hash move, from a search nearly as deep, stands a margin above what any
+  // other move reaches on a search of half the depth, the hash move is the
+  // only one that holds and is searched a ply deeper. When another move
+  // reaches that lowered bound too and the bound beats beta, two moves cut:
+  // the node fails high with the bound, without the full search. The
+  // killers and history the nested search leaves are this node's own.
+  int singular = 0;
+  if (search_steps.singular_extension && !excluded && depth >= 8 * ONE_PLY && ns.node_hash.from != 0) {
+    int e_flag, e_depth, e_score;
+    ShortMove e_move;
+    if (tt_peek(&e_flag, &e_depth, &e_score, &e_move) && (e_flag == TT_LOWER || e_flag == TT_EXACT) &&
+        e_depth >= depth - 3 * ONE_PLY && !is_mate_score(e_score) && move_pair(e_move) == move_pair(ns.node_hash)) {
+      const int singular_beta = e_score - SINGULAR_MARGIN * (depth / ONE_PLY);
+      const int v = search(singular_beta - 1, singular_beta, depth / 2, 0, in_check, move_pair(ns.node_hash));
+      if (stop_search) return 0;
+      clear_pv_row();  // the nested search's line is not this node's
+      if (v < singular_beta) {
+        singular = 1;
+      } else if (singular_beta >= beta) {
+        return singular_beta;
+      }
+    }
   }
 
   int best = -INFINITE_SCORE;
@@ -135,6 +164,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
   for (;;) {
     const int index = pick_next();
     if (index < 0) break;
+    if (excluded && move_pair(move_list[index].from, move_list[index].to) == excluded) continue;
     make_move(index);
     if (depth > ONE_PLY + 1) tt_prefetch(hash_key);  // the child probes the table too
     eval_cache_prefetch();                            // and nearly every child evaluates
@@ -145,10 +175,15 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
     moves_counted++;
     nodes++;
     const int gives_check = move_gives_check();
-    const int new_depth = extend_or_prune(ns, index, depth, in_check, gives_check, moves_counted, &best);
+    int new_depth = extend_or_prune(ns, index, depth, in_check, gives_check, moves_counted, &best);
     if (new_depth == MOVE_PRUNED) {
       unmake_move();
       continue;
+    }
+    if (singular && new_depth < depth &&
+        move_pair(move_list[index].from, move_list[index].to) == move_pair(ns.node_hash)) {
+      stat_extensions++;
+      new_depth = depth;
     }
 
     int v;
@@ -184,12 +219,14 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check) {
     update_killers(v, m.from, m.to, m.captured, m.promotion);
     if (search_steps.history_malus && quiet) lower_tried_quiets(quiet_from, quiet_to, quiets_tried, history_bonus);
     if (search_steps.counter_move && quiet) remember_counter(m);
-    tt_store(depth, v, TT_LOWER, m.from, m.to);
+    if (!excluded) tt_store(depth, v, TT_LOWER, m.from, m.to);
     return v;
   }
 
-  if (moves_counted == 0) return in_check ? ply - MATE_SCORE : 0;
-  tt_store(depth, best, bound, best_from, best_to);
+  // Without the excluded move nothing is left: that move is the only one,
+  // and the test fails low.
+  if (moves_counted == 0) return excluded ? alpha : in_check ? ply - MATE_SCORE : 0;
+  if (!excluded) tt_store(depth, best, bound, best_from, best_to);
   return best;
 }
 

@@ -9,6 +9,7 @@ StyleRow style_row(Style style) {
     steps.counter_move = true;
     steps.history_malus = true;
     steps.node_reductions = true;
+    steps.singular_extension = true;
     return StyleRow{steps, &strong_time_policy};
   }
   return StyleRow{SearchSteps{}, &classic_time_policy};

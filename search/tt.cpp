@@ -158,6 +158,16 @@ ShortMove tt_move() {
   return ShortMove{r.from, r.to, 0, 0, 0};
 }
 
+bool tt_peek(int* flag, int* depth, int* score, ShortMove* move) {
+  Read e;
+  if (!read_slot(tt[tt_slot(hash_key)], &e)) return false;
+  *flag = e.flag;
+  *depth = e.depth;
+  *score = e.score > MATE_BOUND ? e.score - ply : e.score < -MATE_BOUND ? e.score + ply : e.score;
+  *move = ShortMove{e.from, e.to, 0, 0, 0};
+  return true;
+}
+
 int tt_probe(int depth, int* score, int beta, unsigned char* null_ok) {
   stat_hash_probes++;
   hash_move = ShortMove{0, 0, 0, 0, 0};

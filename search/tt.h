@@ -75,6 +75,9 @@ uint32_t tt_check(uint64_t key, int flag, int depth, int score, int age, int fro
 int tt_probe(int depth, int* score, int beta, unsigned char* null_ok);
 // The stored move of the current position from a sound entry, else zeros.
 ShortMove tt_move();
+// The entry of the current position whatever its depth, mate scores made
+// relative to the root as tt_probe makes them; false on a miss.
+bool tt_peek(int* flag, int* depth, int* score, ShortMove* move);
 // Stores a result for the current position at the current ply under the
 // replacement rule: a deeper entry of this think stays.
 void tt_store(int depth, int score, int flag, int from, int to);

@@ -205,10 +205,44 @@ TEST_F(Search, TableShallowMatchGivesOnlyTheMove) {
   EXPECT_EQ(hash_move.from, 0);
 }
 
+// The singular test's search without the hash move: the node's entry
+// speaks for every move, so that search neither cuts on it nor overwrites it.
+TEST_F(Search, SearchWithoutAMoveLeavesTheNodesEntryAlone) {
+  set_position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -");
+  ply = 0;
+  move_start[0] = 0;
+  tt_age = 1;
+  tt_store(40, 5000, TT_LOWER, sq("f3"), sq("e5"));
+  tt_age = 2;  // a think later, when any store would replace the entry
+  EXPECT_EQ(search(4000, 4001, 8, 0, 0), 5000) << "the full node cuts on its entry";
+  const int v = search(4000, 4001, 8, 0, 0, move_pair(sq("f3"), sq("e5")));
+  EXPECT_GT(v, -300);
+  EXPECT_LT(v, 300);
+  int flag = 0, depth = 0, score = 0;
+  ShortMove move{};
+  ASSERT_TRUE(tt_peek(&flag, &depth, &score, &move));
+  EXPECT_EQ(flag, TT_LOWER);
+  EXPECT_EQ(depth, 40);
+  EXPECT_EQ(score, 5000);
+  EXPECT_EQ(move.from, sq("f3"));
+  EXPECT_EQ(move.to, sq("e5"));
+}
+
+// White's only move is h3: without it nothing is left, which is no
+// stalemate (a 0 above this window would be taken for a second good move).
+TEST_F(Search, SearchWithoutTheOnlyMoveFailsLow) {
+  set_position("k7/8/8/8/7p/1q6/7P/K7 w - -");
+  ply = 0;
+  move_start[0] = 0;
+  EXPECT_LE(search(-101, -100, 8, 0, 0, move_pair(sq("h2"), sq("h3"))), -101);
+  EXPECT_LT(search(-32000, 32000, 8, 0, 0), -500) << "the full node: Black a queen up";
+}
+
 // ---------------------------------------------------------------------------
 // Killers and history.
 
 TEST_F(Search, KillerRules) {
+  clear_move_memories();  // whatever the searches before left
   ply = 4;
   update_killers(100, 31, 41, 0, 0);
   EXPECT_EQ(killer2[4].from, 31);

@@ -76,29 +76,31 @@ class StyleRowTest : public EngineTest {
 
 // The search's weights stay the classic ones: only the steps differ.
 TEST_F(StyleRowTest, EachStrongStepTurnsAloneOnAndOff) {
+  // A step that acts only on deep nodes is tried at a depth that has them.
   struct Step {
     const char* name;
     bool SearchSteps::*field;
+    int depth;
   } steps[] = {
-      {"internal iterative reduction", &SearchSteps::reduce_unknown},
-      {"counter move", &SearchSteps::counter_move},
-      {"history malus", &SearchSteps::history_malus},
-      {"reductions by node", &SearchSteps::node_reductions},
+      {"internal iterative reduction", &SearchSteps::reduce_unknown, 6},
+      {"counter move", &SearchSteps::counter_move, 6},
+      {"history malus", &SearchSteps::history_malus, 6},
+      {"reductions by node", &SearchSteps::node_reductions, 6},
+      {"singular extension", &SearchSteps::singular_extension, 9},
   };
   const StyleRow none = style_row(Style::classic);
   const StyleRow every = style_row(Style::strong);
-  const uint64_t nodes_none = nodes_of(&none);
-  const uint64_t nodes_every = nodes_of(&every);
-  ASSERT_NE(nodes_none, nodes_every);
+  ASSERT_NE(nodes_of(&none), nodes_of(&every));
   for (const Step& s : steps) {
     EXPECT_FALSE(none.steps.*s.field) << s.name << ": classic's row has it";
     EXPECT_TRUE(every.steps.*s.field) << s.name << ": the strong row lacks it";
     StyleRow alone_on = none;
     alone_on.steps.*s.field = true;
-    EXPECT_NE(nodes_of(&alone_on), nodes_none) << s.name << " alone on changed nothing";
+    const uint64_t base_none = nodes_of(&none, s.depth), base_every = nodes_of(&every, s.depth);
+    EXPECT_NE(nodes_of(&alone_on, s.depth), base_none) << s.name << " alone on changed nothing";
     StyleRow alone_off = every;
     alone_off.steps.*s.field = false;
-    EXPECT_NE(nodes_of(&alone_off), nodes_every) << s.name << " alone off changed nothing";
+    EXPECT_NE(nodes_of(&alone_off, s.depth), base_every) << s.name << " alone off changed nothing";
   }
 }
 
