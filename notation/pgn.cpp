@@ -194,14 +194,16 @@ bool read_symbol(Reader& r, char c, std::vector<PgnMove>* moves, int depth, std:
     return true;
   };
   if (is_result(word)) return ends(word);
-  // A move number, "12." or "12...", perhaps run into its move ("12.e4").
-  size_t k = 0;
-  while (k < word.size() && std::isdigit(static_cast<unsigned char>(word[k]))) k++;
-  if (k > 0 && k < word.size() && word[k] == '.') {
+  // Move numbers, "12." or "12...", perhaps run into their move ("12.e4")
+  // or into one another ("1...1.e4"): every one is passed over, so that what
+  // is left never starts with a number the writer's own would run into.
+  for (;;) {
+    size_t k = 0;
+    while (k < word.size() && std::isdigit(static_cast<unsigned char>(word[k]))) k++;
+    if (k == word.size()) return false;  // a bare number
+    if (k == 0 || word[k] != '.') break;
     while (k < word.size() && word[k] == '.') k++;
     word = word.substr(k);
-  } else if (k == word.size()) {
-    return false;  // a bare number
   }
   while (!word.empty() && word.front() == '.') word.erase(0, 1);
   if (word.find_first_not_of("0123456789.") == std::string::npos) return false;

@@ -177,5 +177,20 @@ TEST_F(Pgn, ResultWithAMarkIsTheResult) {
   EXPECT_EQ(again.games[0].moves.size(), 3u);
 }
 
+// Move numbers run into one another and into the result ("1...1.1/2-1/2")
+// are all passed over: the result ends the game, and what the writer then
+// writes reads back as the same game.
+TEST_F(Pgn, MoveNumbersRunIntoEachOtherAndTheResult) {
+  const PgnFile file = read_pgn("1. e4 e5 2. Nf3 1...1.1/2-1/2\n\n1. d4 2...3.d5 *\n", true);
+  ASSERT_EQ(file.games.size(), 2u);
+  EXPECT_EQ(file.games[0].moves.size(), 3u);
+  EXPECT_EQ(file.games[0].result, "1/2-1/2");
+  ASSERT_EQ(file.games[1].moves.size(), 2u);
+  EXPECT_EQ(file.games[1].moves[1].san, "d5");
+  const PgnFile again = read_pgn(write_pgn(file.games[0]), true);
+  ASSERT_EQ(again.games.size(), 1u);
+  EXPECT_EQ(again.games[0].moves.size(), 3u);
+}
+
 }  // namespace
 }  // namespace zq
