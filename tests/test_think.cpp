@@ -1,6 +1,8 @@
 // The think driver through its output: book, announcements, game-over
 // messages, stopping rules, and the printed forms of moves and thinking.
 #include <gtest/gtest.h>
+#include <regex>
+#include <string>
 #include <unistd.h>
 
 #include "core/game_settings.h"
@@ -326,7 +328,10 @@ TEST_F(Printing, EmptyVariationAndStoppedSearch) {
   nodes = 9;
   search_start_ms = now_ms();
   pv_table[0][0].from = 0;
-  EXPECT_EQ(capture_stdout([] { think_hooks.best_line(2, 1); }), "2      1 0 9    \n");
+  // The time in centiseconds since the search's start: 0 unless the machine
+  // is loaded.
+  const std::string line = capture_stdout([] { think_hooks.best_line(2, 1); });
+  EXPECT_TRUE(std::regex_match(line, std::regex("2      1 [0-9]+ 9    \n"))) << line;
   stop_search = 1;
   EXPECT_EQ(capture_stdout([] { think_hooks.best_line(2, 1); }), "\n");
   set_protocol(Protocol::CONSOLE);
