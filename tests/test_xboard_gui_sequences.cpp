@@ -68,7 +68,9 @@ TEST(XboardGuiSequences, LinesWhileThinkingAreKept) {
     SCOPED_TRACE(c.name);
     auto s = protocol_session();
     s->send("setboard " + std::string(MIDDLEGAME));
-    s->send("st 2");
+    // Time enough for the thinking lines, which start at iteration 6, on a
+    // machine loaded with every other test.
+    s->send("st 4");
     s->send("go");
     wait_for_thinking(*s);
     for (const std::string& l : c.lines) s->send(l);
