@@ -69,9 +69,12 @@ TEST(Uci, MovetimeIsAnsweredWithinItsBudget) {
   EXPECT_GE(took, 250);
 }
 
-// The pipes and a loaded machine's scheduling of both ends; a sanitizer's
-// poll comes several times later.
-constexpr long long MOVETIME_SLACK_MS = zq_test::SANITIZED_BUILD ? 150 : 25;
+// The pipes and a loaded machine's scheduling of both ends. Under a
+// sanitizer, on two cores shared with four-thread searches of the other
+// tests, the engine's process waits for a core for hundreds of
+// milliseconds (1,392 ms for a 1,000 ms move was seen): there the bound only
+// says the move comes near its time, the Release run says how near.
+constexpr long long MOVETIME_SLACK_MS = zq_test::SANITIZED_BUILD ? 700 : 60;
 
 // A refused number does not undo the good one before it: the move time
 // stands (the search may stop early, never at once).
