@@ -18,10 +18,11 @@ REL    := build/release
 SAN    := build/sanitize
 CLANG  := build/clang
 TSAN   := build/tsan
+AUDIT  := build/audit
 WERROR ?= OFF
 CONFIG := -DZQ_WERROR=$(WERROR)
 
-.PHONY: all release sanitize clang tsan run test test-release test-sanitize test-clang test-tsan layers bench install clean fuzz
+.PHONY: all release sanitize clang tsan audit run test test-release test-sanitize test-clang test-tsan layers bench install clean fuzz
 
 all: release
 ifneq ($(EXE),)
@@ -43,6 +44,11 @@ clang:
 tsan:
 	$(CMAKE) -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_TSAN=ON $(CONFIG) > /dev/null
 	$(CMAKE) --build $(TSAN) -j $(JOBS)
+
+# The pruning audit's build: "build/audit/zanquira audit" (search/audit.h).
+audit:
+	$(CMAKE) -S . -B $(AUDIT) -DCMAKE_BUILD_TYPE=Release -DZQ_AUDIT=ON -DZQ_TESTS=OFF $(CONFIG) > /dev/null
+	$(CMAKE) --build $(AUDIT) -j $(JOBS) --target zanquira
 
 # The console leaves with status 1 on "Q" and at end of input: that is a
 # normal end of play, not a failed target.

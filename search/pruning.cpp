@@ -13,6 +13,7 @@
 #include "moves/ordering.h"
 #include "moves/picker.h"
 #include "moves/see.h"
+#include "search/audit.h"
 #include "search/search.h"
 #include "search/think.h"
 #include "search/tt.h"
@@ -104,6 +105,12 @@ __thread uint64_t stat_null_cutoffs = 0;
 
 namespace {
 
+#ifdef ZQ_AUDIT
+inline bool left_out(const NodeState& ns, int step) { return ns.audit_off == step; }
+#else
+inline bool left_out(const NodeState&, int) { return false; }
+#endif
+
 // ProbCut stays away from mate scores: beta within this bound, which no
 // mate score of a line of MAX_PLY moves reaches, and the raised bound capped.
 constexpr int PROBCUT_SCORE_LIMIT = MATE_SCORE - 2 * MAX_PLY;
@@ -154,7 +161,7 @@ namespace {
 // move will not either. Off without a hash move, which could be the saver,
 // and off when a side lacks pieces, where quiet moves (pawn runs) matter.
 int razor(const NodeState& ns, int eval, int beta, int depth, int* score) {
-  if (depth <= 5 && hash_move.from == 0 && ns.prune_ok && ns.both_have_pieces) {
+  if (depth <= 5 && hash_move.from == 0 && ns.prune_ok && ns.both_have_pieces && !left_out(ns, AUDIT_RAZOR)) {
     const int t = beta - (32 * depth + 500);
     if (eval < t) {
       const int v = quiesce(t - 1, t, 0);
@@ -164,6 +171,9 @@ int razor(const NodeState& ns, int eval, int beta, int depth, int* score) {
       }
       if (v < t) {
         stat_razoring++;
+#ifdef ZQ_AUDIT
+        audit_node_cut(AUDIT_RAZOR, beta - 1, beta, depth, 1, false);
+#endif
         *score = v;
         return 1;
       }
@@ -177,8 +187,11 @@ int razor(const NodeState& ns, int eval, int beta, int depth, int* score) {
 // where zugzwang makes standing still worth more than any move.
 int static_null_move(const NodeState& ns, int eval, int beta, int depth, int allow_null, int* score) {
   if (depth <= 6 && ns.both_have_pieces && allow_null && ns.prune_ok && eval <= 9999 &&
-      eval - 150 * (depth / ONE_PLY) >= beta) {
+      eval - 150 * (depth / ONE_PLY) >= beta && !left_out(ns, AUDIT_STATIC_NULL)) {
     stat_static_null++;
+#ifdef ZQ_AUDIT
+    audit_node_cut(AUDIT_STATIC_NULL, beta - 1, beta, depth, allow_null, true);
+#endif
     *score = eval;
     return 1;
   }
@@ -190,7 +203,7 @@ int static_null_move(const NodeState& ns, int eval, int beta, int depth, int all
 // zugzwang unlikely, and deep cut-offs are verified without the pass.
 int null_move(NodeState& ns, int eval, int alpha, int beta, int depth, int allow_null, int* score) {
   if (allow_null && ns.null_ok && depth >= 4 && ns.prune_ok && non_pawn_material() > material_value[BISHOP] && eval >= beta &&
-      game_ply < GAME_HISTORY_SIZE - 2) {
+      game_ply < GAME_HISTORY_SIZE - 2 && !left_out(ns, AUDIT_NULL_MOVE)) {
     stat_null_tries++;
     int R;
     if (white_pieces <= 2 || black_pieces <= 2) {
@@ -203,6 +216,9 @@ int null_move(NodeState& ns, int eval, int alpha, int beta, int depth, int allow
     // The pass searched at this ply and left its own evaluation in the
     // slot; the node's reductions read the slot two plies down as this node's.
     if (search_steps.node_reductions) static_eval[STATIC_EVAL_LEAD + ply] = eval;
+#ifdef ZQ_AUDIT
+    if (search_steps.node_reductions) audit_eval_slot_restored();
+#endif
     if (stop_search) {
       *score = 0;
       return 1;
@@ -213,6 +229,9 @@ int null_move(NodeState& ns, int eval, int alpha, int beta, int depth, int allow
       // A mate found after a pass proves nothing about the real moves.
       const int result = v <= -MATE_BOUND ? beta : null_score;
       if (depth <= 11) {
+#ifdef ZQ_AUDIT
+        audit_node_cut(AUDIT_NULL_MOVE, alpha, beta, depth, allow_null, true);
+#endif
         *score = result;
         return 1;
       }
@@ -222,6 +241,9 @@ int null_move(NodeState& ns, int eval, int alpha, int beta, int depth, int allow
         return 1;
       }
       if (w >= beta) {
+#ifdef ZQ_AUDIT
+        audit_node_cut(AUDIT_NULL_MOVE, alpha, beta, depth, allow_null, true);
+#endif
         *score = result;
         return 1;
       }
@@ -239,7 +261,8 @@ int null_move(NodeState& ns, int eval, int alpha, int beta, int depth, int allow
 // nothing; not in the singular test's search, which could cut by the very
 // move it leaves out.
 int probcut(const NodeState& ns, int eval, int eval_two_back, int beta, int depth, int* score) {
-  if (!ns.pv_node && depth >= 10 && beta >= -PROBCUT_SCORE_LIMIT && beta <= PROBCUT_SCORE_LIMIT && !ns.excluded) {
+  if (!ns.pv_node && depth >= 10 && beta >= -PROBCUT_SCORE_LIMIT && beta <= PROBCUT_SCORE_LIMIT && !ns.excluded &&
+      !left_out(ns, AUDIT_PROBCUT)) {
     int r = eval >= eval_two_back ? beta + 250 : beta + 300;
     if (r > PROBCUT_BETA_CAP) r = PROBCUT_BETA_CAP;
     hash_move = ns.node_hash;
@@ -272,6 +295,9 @@ int probcut(const NodeState& ns, int eval, int eval_two_back, int beta, int dept
         return 1;
       }
       if (w >= r) {
+#ifdef ZQ_AUDIT
+        audit_node_cut(AUDIT_PROBCUT, beta - 1, beta, depth, 0, true);
+#endif
         *score = w;
         return 1;
       }
@@ -316,6 +342,15 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
   static_eval[STATIC_EVAL_LEAD + ply] = eval;
   const int eval_two_back = static_eval[ply];
   ns.improving = eval > eval_two_back;
+#ifdef ZQ_AUDIT
+  audit_node_eval(eval);
+  if (ns.prune_ok && ns.both_have_pieces && allow_null && eval <= 9999 && depth >= 4 * ONE_PLY && depth <= 7 * ONE_PLY) {
+    const int plies = depth / ONE_PLY;
+    if (eval - 120 * plies >= beta) audit_node_cut(AUDIT_RFP_DEEP, alpha, beta, depth, allow_null, true);
+    if (eval - (ns.improving ? 90 : 120) * plies >= beta)
+      audit_node_cut(AUDIT_RFP_IMPROVING, alpha, beta, depth, allow_null, true);
+  }
+#endif
   // 2. to 6.: the steps that may decide the node, in this order.
   if (razor(ns, eval, beta, depth, score) || static_null_move(ns, eval, beta, depth, allow_null, score) ||
       null_move(ns, eval, alpha, beta, depth, allow_null, score) ||
@@ -328,6 +363,10 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
 
 int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int gives_check, int moves_counted,
                     int* best) {
+#ifdef ZQ_AUDIT
+  audit_move_step = -1;
+  audit_move_shadows = 0;
+#endif
   const Move& m = move_list[index];
   const int moved = board[m.to];
   const int moved_kind = kind_of(moved);
@@ -375,6 +414,17 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
   }
 
   const int new_depth = depth - ONE_PLY;
+#ifdef ZQ_AUDIT
+  audit_move_depth = new_depth;
+  // The shadow exchange pruning of captures, which the search never does.
+  if (!in_check && !ns.mate_threat && !ns.pv_node && moves_counted > 1 && m.captured != 0 && m.promotion == 0 &&
+      depth <= 6 * ONE_PLY && *best >= ply - MATE_SCORE) {
+    unmake_move();
+    const int value = see(m.from, m.to);
+    make_move(index);
+    if (value < -100 * (depth / ONE_PLY)) audit_move_shadows |= 1u << AUDIT_SEE_CAPTURE;
+  }
+#endif
   // 3. Pruning of late quiet moves. Never the first move, the hash move,
   // killers or captures (they score above any history value), nor when a
   // mate is already known against us, nor under a mate threat.
@@ -386,18 +436,39 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
   // Futility: the node's evaluation plus the margin does not reach alpha.
   if (ns.futility) {
     stat_futility++;
+#ifdef ZQ_AUDIT
+    audit_move_step = AUDIT_FUTILITY;
+#endif
     if (*best < ns.futility_value) *best = ns.futility_value;
     return MOVE_PRUNED;
   }
   // Move count: late in a long list of quiet moves with a poor history,
   // unless a failed null move says the position holds threats.
   if (moves_counted > late_move_count[depth < LATE_MOVE_DEPTHS ? depth : LATE_MOVE_DEPTHS - 1] &&
-      !ns.null_failed && current_move_score < history_max / 10)
+      !ns.null_failed && current_move_score < history_max / 10) {
+#ifdef ZQ_AUDIT
+    audit_move_step = AUDIT_MOVE_COUNT;
+#endif
     return MOVE_PRUNED;
+  }
   // Exchange: a quiet move that puts the man en prise near the leaves.
   if (new_depth <= 10 && moved_kind != KING && m.captured == 0) {
-    if (see_of_made_move(m.from, m.to) < 0) return MOVE_PRUNED;
+    if (see_of_made_move(m.from, m.to) < 0) {
+#ifdef ZQ_AUDIT
+      audit_move_step = AUDIT_SEE_QUIET;
+#endif
+      return MOVE_PRUNED;
+    }
   }
+#ifdef ZQ_AUDIT
+  // The shadow pruning of quiet moves by count and by history.
+  if (m.captured == 0) {
+    const int plies = depth / ONE_PLY;
+    if (moves_counted > (3 + plies * plies) / (2 - (ns.improving ? 1 : 0)))
+      audit_move_shadows |= 1u << AUDIT_LMP_FORMULA;
+    if (depth <= 3 * ONE_PLY && current_move_score < history_max / 32) audit_move_shadows |= 1u << AUDIT_HISTORY;
+  }
+#endif
   return new_depth;
 }
 
@@ -427,6 +498,12 @@ int reduced_search(const NodeState& ns, int index, int depth, int new_depth, int
     if (new_depth - r * ONE_PLY < ONE_PLY) r = (new_depth - ONE_PLY) / ONE_PLY;
   }
   *v = -search(-alpha - 1, -alpha, new_depth - r * ONE_PLY, 1, 0);
+#ifdef ZQ_AUDIT
+  if (*v <= alpha && !stop_search) {
+    audit_note_cut_move(ply - 1, m.from, m.to);
+    audit_reduced(alpha, new_depth);
+  }
+#endif
   return *v <= alpha || stop_search;
 }
 

@@ -45,6 +45,9 @@ struct NodeState {
   ShortMove node_hash;    // the node's hash move, restored before generation
   int improving;          // the evaluation rose since two plies up (always 1 in check)
   uint64_t excluded;      // move_pair of the move the singular test's search skips, 0 for none
+#ifdef ZQ_AUDIT
+  int audit_off;          // the audit's step this node leaves out (search/audit.h), -1 for none
+#endif
 };
 
 // Steps before the move loop of a node not in check. Returns 1 when the node

@@ -12,6 +12,7 @@
 #include "moves/game_record.h"
 #include "moves/ordering.h"
 #include "moves/picker.h"
+#include "search/audit.h"
 #include "search/memory.h"
 #include "search/pruning.h"
 #include "knowledge/tablebase.h"
@@ -61,6 +62,15 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
   ns.both_have_pieces = white_pieces > 0 && black_pieces > 0;
   ns.null_ok = 1;
   ns.improving = 1;
+#ifdef ZQ_AUDIT
+  ns.audit_off = audit_leave_out;  // a verification's node, already at its depth
+  audit_leave_out = -1;
+  const bool audit_verifying = ns.audit_off >= 0;
+  const bool audit_no_multi_cut = ns.audit_off == AUDIT_MULTI_CUT;
+#else
+  constexpr bool audit_verifying = false;
+  constexpr bool audit_no_multi_cut = false;
+#endif
   clear_pv_row();
 
   // Less than a ply left: only the pending captures are resolved.
@@ -117,12 +127,19 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
   // never searched to this depth, or refuted nothing when it was; a ply
   // less finds it a move at a fraction of the cost, and where it matters
   // the next iteration comes back with that move.
-  if (search_steps.reduce_unknown && depth >= 4 * ONE_PLY && ns.node_hash.from == 0 && !excluded) depth -= ONE_PLY;
+  if (search_steps.reduce_unknown && depth >= 4 * ONE_PLY && ns.node_hash.from == 0 && !excluded &&
+      !audit_verifying)
+    depth -= ONE_PLY;
 
   if (!in_check) {
     int score;
     if (before_move_loop(ns, alpha, beta, depth, allow_null, &score)) return score;
   }
+#ifdef ZQ_AUDIT
+  else {
+    audit_in_check_node();
+  }
+#endif
 
   // Singular extension. When the table's lower bound for the
   // hash move, from a search nearly as deep, stands a margin above what any
@@ -132,7 +149,8 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
   // the node fails high with the bound, without the full search. The
   // killers and history the nested search leaves are this node's own.
   int singular = 0;
-  if (search_steps.singular_extension && !excluded && depth >= 8 * ONE_PLY && ns.node_hash.from != 0) {
+  if (search_steps.singular_extension && !excluded && depth >= 8 * ONE_PLY && ns.node_hash.from != 0 &&
+      !audit_no_multi_cut) {
     int e_flag, e_depth, e_score;
     ShortMove e_move;
     if (tt_peek(&e_flag, &e_depth, &e_score, &e_move) && (e_flag == TT_LOWER || e_flag == TT_EXACT) &&
@@ -144,6 +162,9 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
       if (v < singular_beta) {
         singular = 1;
       } else if (singular_beta >= beta) {
+#ifdef ZQ_AUDIT
+        audit_node_cut(AUDIT_MULTI_CUT, alpha, beta, depth, allow_null, true);
+#endif
         return singular_beta;
       }
     }
@@ -158,6 +179,9 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
   int quiets_tried = 0;
   int quiet_from[QUIETS_KEPT], quiet_to[QUIETS_KEPT];
 
+#ifdef ZQ_AUDIT
+  audit_visit(ply);
+#endif
   hash_move = ns.node_hash;
   generate_moves_in_check_known(in_check);
   start_picking();
@@ -176,6 +200,10 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
     nodes++;
     const int gives_check = move_gives_check();
     int new_depth = extend_or_prune(ns, index, depth, in_check, gives_check, moves_counted, &best);
+#ifdef ZQ_AUDIT
+    if (new_depth == MOVE_PRUNED) audit_note_cut_move(ply - 1, move_list[index].from, move_list[index].to);
+    audit_move(alpha, gives_check);
+#endif
     if (new_depth == MOVE_PRUNED) {
       unmake_move();
       continue;
@@ -226,6 +254,9 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
   // Without the excluded move nothing is left: that move is the only one,
   // and the test fails low.
   if (moves_counted == 0) return excluded ? alpha : in_check ? ply - MATE_SCORE : 0;
+#ifdef ZQ_AUDIT
+  if (bound == TT_EXACT && !excluded) audit_exact_node(ply, best_from, best_to);
+#endif
   if (!excluded) tt_store(depth, best, bound, best_from, best_to);
   return best;
 }

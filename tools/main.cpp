@@ -15,6 +15,7 @@
 #include "console/board_display.h"
 #include "console/console.h"
 #include "tools/annotate.h"
+#include "tools/audit_tool.h"
 #include "tools/bench_tool.h"
 #include "tools/command_line.h"
 #include "protocol/time_control.h"
@@ -167,6 +168,9 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[1], "perft")) return perft_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "eval")) return eval_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "bench")) return bench_tool(argc - 1, argv + 1);
+#ifdef ZQ_AUDIT
+    if (!std::strcmp(argv[1], "audit")) return audit_tool(argc - 1, argv + 1);
+#endif
     if (!std::strcmp(argv[1], "annotate")) return annotate_tool(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "selfplay")) return selfplay_tool(argc - 1, argv + 1);
     if (argc == 2 && !std::strcmp(argv[1], "--help")) {
