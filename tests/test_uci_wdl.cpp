@@ -1,0 +1,141 @@
+// UCI_ShowWDL: "wdl W D L" right after the score of every "info" line, the
+// model's chances per mille, off by default; and the model itself against
+// its formula.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "eval/win_chances.h"
+#include "tests/test_uci_session.h"
+
+namespace {
+
+using zq_test::Uci;
+
+// The score and the chances of one "info ... score" line.
+struct ScoreLine {
+  bool mate = false;
+  int score = 0;  // centipawns, or the "mate" count
+  bool has_wdl = false;
+  int w = 0, d = 0, l = 0;
+};
+
+// Every "info" line with a score in text, read word by word; the "wdl"
+// counts only as the word right after the score.
+std::vector<ScoreLine> score_lines(const std::string& text) {
+  std::vector<ScoreLine> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("info ", 0) != 0 || line.find(" score ") == std::string::npos) continue;
+    std::istringstream words(line.substr(line.find(" score ") + 7));
+    ScoreLine s;
+    std::string kind, next;
+    words >> kind >> s.score >> next;
+    s.mate = kind == "mate";
+    if (next == "wdl") {
+      s.has_wdl = true;
+      words >> s.w >> s.d >> s.l;
+    }
+    lines.push_back(s);
+  }
+  return lines;
+}
+
+// Searches fen (or "startpos") to depth with UCI_ShowWDL as given; the
+// score lines.
+std::vector<ScoreLine> search(const std::string& position, int depth, bool show) {
+  Uci u;
+  u.set("OwnBook", "false");
+  if (show) u.set("UCI_ShowWDL", "true");
+  u.s.send(position == "startpos" ? "position startpos" : "position fen " + position);
+  const std::vector<ScoreLine> lines = score_lines(u.search("go depth " + std::to_string(depth)));
+  EXPECT_FALSE(lines.empty()) << position;
+  return lines;
+}
+
+TEST(UciWdl, OffByDefault) {
+  Uci u;
+  EXPECT_NE(u.s.output().find("option name UCI_ShowWDL type check default false\n"), std::string::npos);
+  u.set("OwnBook", "false");
+  u.s.send("position startpos");
+  const std::string out = u.search("go depth 5");
+  EXPECT_FALSE(score_lines(out).empty());
+  EXPECT_EQ(out.find("wdl"), std::string::npos) << out;
+  // Set and cleared again: off.
+  u.set("UCI_ShowWDL", "true");
+  u.set("UCI_ShowWDL", "false");
+  u.s.send("position startpos");
+  EXPECT_EQ(u.search("go depth 5").find("wdl"), std::string::npos);
+}
+
+// The start position, a drawn king and pawn ending (the defender holds the
+// square in front of the pawn) and a won rook ending: every line's chances
+// are the model's for its score and the root's material.
+TEST(UciWdl, EveryLineCarriesTheModelsChances) {
+  struct Case {
+    const char* position;
+    int depth;
+    int material;
+  };
+  const Case cases[] = {
+      {"startpos", 8, 78},
+      {"8/8/8/4k3/8/8/4P3/4K3 w - - 0 1", 10, 1},
+      {"8/8/8/4k3/8/8/8/R3K3 w - - 0 1", 6, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    const std::vector<ScoreLine> lines = search(c.position, c.depth, true);
+    for (const ScoreLine& s : lines) {
+      ASSERT_TRUE(s.has_wdl);
+      EXPECT_EQ(s.w + s.d + s.l, 1000);
+      EXPECT_GE(s.w, 0);
+      EXPECT_GE(s.d, 0);
+      EXPECT_GE(s.l, 0);
+      if (s.mate) continue;
+      const zq::WinChances model = zq::win_chances(s.score, c.material);
+      EXPECT_EQ(s.w, model.win) << s.score;
+      EXPECT_EQ(s.l, model.loss) << s.score;
+    }
+    const ScoreLine& last = lines.back();
+    if (c.material == 1) {
+      // The ending is a draw: an even score, the draw the likeliest.
+      EXPECT_EQ(last.score, 0);
+      EXPECT_EQ(last.w, last.l);
+      EXPECT_GT(last.d, 500);
+    } else if (c.material == 5) {
+      EXPECT_GE(last.w, 990);
+    } else {
+      // Nothing decided yet.
+      EXPECT_GT(last.d, 100);
+      EXPECT_LT(last.w, 600);
+      EXPECT_LT(last.l, 600);
+    }
+  }
+}
+
+// A mate to give is a certain win and a mate to suffer a certain loss.
+TEST(UciWdl, MateScores) {
+  const struct {
+    const char* fen;
+    int mate;
+    int w, l;
+  } cases[] = {
+      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 1, 1000, 0},
+      {"k7/8/1K6/8/8/8/8/7R b - - 0 1", -1, 0, 1000},
+  };
+  for (const auto& c : cases) {
+    const std::vector<ScoreLine> lines = search(c.fen, 6, true);
+    const ScoreLine& last = lines.back();
+    EXPECT_TRUE(last.mate) << c.fen;
+    EXPECT_EQ(last.score, c.mate) << c.fen;
+    EXPECT_EQ(last.w, c.w) << c.fen;
+    EXPECT_EQ(last.d, 0) << c.fen;
+    EXPECT_EQ(last.l, c.l) << c.fen;
+  }
+}
+
+}  // namespace
