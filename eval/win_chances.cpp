@@ -32,6 +32,10 @@ int board_material() {
 
 double win_centre(int material) { return cubic(CENTRE, scaled(material)); }
 
+int normalized_centipawns(int score) {
+  return static_cast<int>(std::lround(100.0 * score / win_centre(MIDDLE_GAME_MATERIAL)));
+}
+
 void win_loss_probabilities(int score, int material, double* win, double* loss) {
   const double x = scaled(material);
   const double a = cubic(CENTRE, x), b = cubic(WIDTH, x);

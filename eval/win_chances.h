@@ -12,6 +12,7 @@ namespace zq {
 constexpr int WDL_MATERIAL_MIN = 17;  // the material the curve is read at is clamped to this range
 constexpr int WDL_MATERIAL_MAX = 78;
 constexpr int WDL_SCORE_CLIP = 2000;  // a score beyond counts as this (the fit's clip)
+constexpr int MIDDLE_GAME_MATERIAL = 58;  // where the normalised centipawns are anchored
 
 // Per mille for the side to move; win + draw + loss == 1000.
 struct WinChances {
@@ -32,5 +33,9 @@ void win_loss_probabilities(int score, int material, double* win, double* loss);
 // The model's centre a(x) in centipawns: the score that wins half the
 // games at that material.
 double win_centre(int material);
+
+// A score (no mate) in the model's units: 100 for the score that wins half
+// the games at the middle game's material, 100 score / a(58), rounded.
+int normalized_centipawns(int score);
 
 }  // namespace zq

@@ -5,6 +5,7 @@
 
 #include "core/position.h"
 #include "core/score.h"
+#include "core/style.h"
 #include "search/clock.h"
 #include "search/line_completion.h"
 #include "search/memory.h"
@@ -71,7 +72,7 @@ void info_line(int depth, int score, int multipv = 0) {
   if (is_mate_score(score))
     std::printf("score mate %d", mate_in_moves(score));
   else
-    std::printf("score cp %d", score);
+    std::printf("score cp %d", normalize_score && play_style == Style::strong ? normalized_centipawns(score) : score);
   if (show_wdl) {
     const WinChances c = win_chances(score, root_material);
     std::printf(" wdl %d %d %d", c.win, c.draw, c.loss);

@@ -26,6 +26,7 @@ int move_overhead_ms = 0;
 bool limit_strength = false;
 int uci_elo = STRENGTH_ELO_MIN;
 bool show_wdl = false;
+bool normalize_score = false;
 
 namespace {
 
@@ -68,6 +69,7 @@ const UciOption options[] = {
     string_option("BookFile", [](const OptionValue& v) { set_book_file(v.text); }),
     check_option("UCI_AnalyseMode", false, [](const OptionValue& v) { book_for_analysis = static_cast<int>(v.number); }),
     check_option("UCI_ShowWDL", false, [](const OptionValue& v) { show_wdl = v.number == 1; }),
+    check_option("NormalizeScore", false, [](const OptionValue& v) { normalize_score = v.number == 1; }),
     check_option("UCI_Chess960", false,
                  [](const OptionValue& v) { chess960_game = v.number ? CHESS960_ON : CHESS960_OFF; }),
     combo_option("Style", "classic strong", [](const OptionValue& v) {

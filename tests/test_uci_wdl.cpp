@@ -45,12 +45,14 @@ std::vector<ScoreLine> score_lines(const std::string& text) {
   return lines;
 }
 
-// Searches fen (or "startpos") to depth with UCI_ShowWDL as given; the
-// score lines.
-std::vector<ScoreLine> search(const std::string& position, int depth, bool show) {
+// Searches fen (or "startpos") to depth with UCI_ShowWDL as given, after
+// the options in settings; the score lines.
+std::vector<ScoreLine> search(const std::string& position, int depth, bool show,
+                              const std::vector<std::string>& settings = {}) {
   Uci u;
   u.set("OwnBook", "false");
   if (show) u.set("UCI_ShowWDL", "true");
+  for (const std::string& s : settings) u.s.send("setoption name " + s);
   u.s.send(position == "startpos" ? "position startpos" : "position fen " + position);
   const std::vector<ScoreLine> lines = score_lines(u.search("go depth " + std::to_string(depth)));
   EXPECT_FALSE(lines.empty()) << position;
@@ -136,6 +138,31 @@ TEST(UciWdl, MateScores) {
     EXPECT_EQ(last.d, 0) << c.fen;
     EXPECT_EQ(last.l, c.l) << c.fen;
   }
+}
+
+// NormalizeScore: the strong style's centipawns read as 100 score / a(58),
+// the same search's; the chances still those of its own score; the classic
+// style's scores as they are.
+TEST(UciWdl, NormalizeScoreScalesOnlyTheStrongStyle) {
+  const std::string knight_up = "rnbqkb1r/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+  EXPECT_GT(zq::normalized_centipawns(300), 0);
+  for (const char* style : {"strong", "classic"}) {
+    SCOPED_TRACE(style);
+    const std::string chosen = std::string("Style value ") + style;
+    const std::vector<ScoreLine> plain = search(knight_up, 7, true, {chosen});
+    const std::vector<ScoreLine> scaled = search(knight_up, 7, true, {chosen, "NormalizeScore value true"});
+    ASSERT_EQ(plain.size(), scaled.size());
+    for (size_t k = 0; k < plain.size(); k++) {
+      ASSERT_FALSE(plain[k].mate);
+      const int expected = std::string(style) == "strong" ? zq::normalized_centipawns(plain[k].score) : plain[k].score;
+      EXPECT_EQ(scaled[k].score, expected) << k;
+      EXPECT_EQ(scaled[k].w, plain[k].w) << k;
+      EXPECT_EQ(scaled[k].l, plain[k].l) << k;
+    }
+    EXPECT_GT(plain.back().score, 150);
+  }
+  // The anchor: a(58) centipawns read as 100.
+  EXPECT_EQ(zq::normalized_centipawns(static_cast<int>(std::lround(zq::win_centre(58)))), 100);
 }
 
 }  // namespace
