@@ -10,8 +10,8 @@ namespace zq {
 namespace {
 
 // scripts/fit_wdl.py's coefficients, rising powers of x = material / 58.
-constexpr double CENTRE[4] = {629.4141, -1737.5191, 1768.3643, -583.4498};
-constexpr double WIDTH[4] = {192.1463, -213.1521, 215.7671, -32.5064};
+constexpr double CENTRE[4] = {504.6074, -1272.9659, 1279.1226, -426.8965};
+constexpr double WIDTH[4] = {125.8196, -4.2499, 84.4869, -31.2775};
 
 double cubic(const double* c, double x) { return ((c[3] * x + c[2]) * x + c[1]) * x + c[0]; }
 

@@ -59,6 +59,37 @@ std::vector<ScoreLine> search(const std::string& position, int depth, bool show,
   return lines;
 }
 
+// The model against its formula, worked out apart from the engine
+// (scripts/fit_wdl.py's coefficients): per mille at a few scores and
+// materials, the material clamped to 17..78 and the score to +-2000 (each
+// row: score, material, W, D, L; its comment the unrounded W and L).
+TEST(UciWdl, ModelMatchesItsFormula) {
+  const struct {
+    int score, material, w, d, l;
+  } cases[] = {
+      {0, 78, 415, 170, 415},  // 414.78 414.78
+      {35, 78, 458, 170, 372},  // 458.49 372.37
+      {-125, 58, 232, 209, 559},  // 232.36 558.56
+      {100, 58, 523, 218, 259},  // 523.06 258.84
+      {250, 40, 734, 171, 95},  // 733.80 94.66
+      {-400, 30, 23, 106, 871},  // 23.42 870.75
+      {150, 17, 351, 597, 52},  // 350.84 51.93
+      {0, 3, 147, 706, 147},  // 146.79 146.79
+      {600, 24, 960, 36, 4},  // 960.05 3.60
+      {3000, 60, 1000, 0, 0},  // 999.98 0.01
+  };
+  for (const auto& c : cases) {
+    const zq::WinChances got = zq::win_chances(c.score, c.material);
+    EXPECT_EQ(got.win, c.w) << c.score << " at " << c.material;
+    EXPECT_EQ(got.draw, c.d) << c.score << " at " << c.material;
+    EXPECT_EQ(got.loss, c.l) << c.score << " at " << c.material;
+  }
+  // Black's view is White's turned round.
+  const zq::WinChances up = zq::win_chances(180, 44), down = zq::win_chances(-180, 44);
+  EXPECT_EQ(up.win, down.loss);
+  EXPECT_EQ(up.draw, down.draw);
+}
+
 TEST(UciWdl, OffByDefault) {
   Uci u;
   EXPECT_NE(u.s.output().find("option name UCI_ShowWDL type check default false\n"), std::string::npos);
