@@ -10,8 +10,8 @@ namespace zq {
 namespace {
 
 // scripts/fit_wdl.py's coefficients, rising powers of x = material / 58.
-constexpr double CENTRE[4] = {504.6074, -1272.9659, 1279.1226, -426.8965};
-constexpr double WIDTH[4] = {125.8196, -4.2499, 84.4869, -31.2775};
+constexpr double CENTRE[4] = {550.2761, -1459.7573, 1487.3921, -497.7226};
+constexpr double WIDTH[4] = {166.1912, -154.7592, 236.8754, -77.3196};
 
 double cubic(const double* c, double x) { return ((c[3] * x + c[2]) * x + c[1]) * x + c[0]; }
 

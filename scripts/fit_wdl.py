@@ -162,6 +162,10 @@ def main():
         print(f'log-loss {name}: model {log_loss(theta, s[mask], X[mask], y[mask]):.4f}, '
               f'constant {constant_log_loss(y[~held], y[mask]):.4f}')
     print('overall W/D/L: ' + ' '.join(f'{np.mean(y == k):.3f}' for k in (1, 0, -1)))
+    grid = powers(np.arange(MATERIAL_MIN, MATERIAL_MAX + 1), args.degree)
+    low_a, low_b = (grid @ theta[:n]).min(), (grid @ theta[n:]).min()
+    print(f'smallest over the material range: a {low_a:.1f} b {low_b:.1f}' +
+          ('' if low_a > 0 and low_b > 0 else ' (not positive: the curve is unusable there)'))
     for mat in (78, 58, 40, 25, 17):
         xm = powers(np.array([mat]), args.degree)
         print(f'material {mat}: a {float(xm @ theta[:n]):.1f} b {float(xm @ theta[n:]):.1f}')
