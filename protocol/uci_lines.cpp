@@ -5,12 +5,15 @@
 
 #include "core/position.h"
 #include "core/score.h"
+#include "core/style.h"
 #include "search/clock.h"
 #include "search/line_completion.h"
 #include "search/memory.h"
 #include "search/threads.h"
+#include "eval/win_chances.h"
 #include "notation/move_text.h"
 #include "protocol/uci.h"
+#include "protocol/uci_options.h"
 
 namespace zq {
 
@@ -26,6 +29,7 @@ int last_depth = 1;      // depth of the last "info" line
 int last_score = 0;      // score of the last "info" line
 bool line_shown = false;  // an "info" line has been printed for this "go"
 char last_pv[PV_TEXT];   // the " pv ..." part of the search's own line (not completed) in the last "info" line
+int root_material = 0;   // the material of the position searched, for "wdl"
 
 // Text of a move key for "pv" and "ponder", a promotion with the letter of
 // its kind.
@@ -68,7 +72,11 @@ void info_line(int depth, int score, int multipv = 0) {
   if (is_mate_score(score))
     std::printf("score mate %d", mate_in_moves(score));
   else
-    std::printf("score cp %d", score);
+    std::printf("score cp %d", normalize_score && play_style == Style::strong ? normalized_centipawns(score) : score);
+  if (show_wdl) {
+    const WinChances c = win_chances(score, root_material);
+    std::printf(" wdl %d %d %d", c.win, c.draw, c.loss);
+  }
   const unsigned long long ms = elapsed > 0 ? static_cast<unsigned long long>(elapsed) : 0;
   const unsigned long long all = total_nodes();
   std::printf(" time %llu nodes %llu nps %llu", ms, all, all * 1000ULL / (ms > 0 ? ms : 1));
@@ -87,6 +95,7 @@ void uci_lines_start() {
   last_depth = 1;
   last_score = 0;
   line_shown = false;
+  root_material = board_material();
 }
 
 void uci_best_line(int depth, int score) {

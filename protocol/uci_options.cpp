@@ -25,6 +25,8 @@ int multipv_lines = 1;
 int move_overhead_ms = 0;
 bool limit_strength = false;
 int uci_elo = STRENGTH_ELO_MIN;
+bool show_wdl = false;
+bool normalize_score = false;
 
 namespace {
 
@@ -66,6 +68,8 @@ const UciOption options[] = {
     check_option("OwnBook", true, [](const OptionValue& v) { own_book = static_cast<int>(v.number); }),
     string_option("BookFile", [](const OptionValue& v) { set_book_file(v.text); }),
     check_option("UCI_AnalyseMode", false, [](const OptionValue& v) { book_for_analysis = static_cast<int>(v.number); }),
+    check_option("UCI_ShowWDL", false, [](const OptionValue& v) { show_wdl = v.number == 1; }),
+    check_option("NormalizeScore", false, [](const OptionValue& v) { normalize_score = v.number == 1; }),
     check_option("UCI_Chess960", false,
                  [](const OptionValue& v) { chess960_game = v.number ? CHESS960_ON : CHESS960_OFF; }),
     combo_option("Style", "classic strong", [](const OptionValue& v) {

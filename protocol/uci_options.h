@@ -15,6 +15,8 @@ extern int multipv_lines;     // "MultiPV": lines each iteration reports
 extern int move_overhead_ms;  // "Move Overhead": kept off the engine's clock for the transport
 extern bool limit_strength;   // "UCI_LimitStrength"
 extern int uci_elo;           // "UCI_Elo": the strength when it is limited
+extern bool show_wdl;         // "UCI_ShowWDL": "wdl W D L" after the score of every "info" line
+extern bool normalize_score;  // "NormalizeScore": the strong style's "score cp" in the model's units
 
 enum class OptionKind { SPIN, CHECK, BUTTON, STRING, COMBO };
 

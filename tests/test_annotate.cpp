@@ -7,13 +7,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/score.h"
 #include "knowledge/polyglot_key.h"
 #include "search/start_up.h"
 #include "tests/sanitized_build.h"
@@ -73,6 +76,15 @@ TEST(Annotate, BlunderIsMarkedWithTheBetterLine) {
   EXPECT_NE(text.find("4. Qxf7# {[%eval #0]} 1-0"), std::string::npos) << text;
   EXPECT_NE(text.find("[Annotator \"Zanquira II 2023\"]"), std::string::npos) << text;
   EXPECT_NE(text.find("Black: average loss"), std::string::npos) << text;
+  // Each side's accuracy: the blunder costs Black's.
+  auto accuracy = [&text](const std::string& side) {
+    const size_t at = text.find(side + ": average loss ");
+    const size_t of = at == std::string::npos ? at : text.find(", accuracy ", at);
+    return of == std::string::npos ? -1.0 : std::atof(text.c_str() + of + 11);
+  };
+  EXPECT_GT(accuracy("White"), 90.0) << text;
+  EXPECT_LT(accuracy("Black"), 70.0) << text;
+  EXPECT_GT(accuracy("Black"), 0.0) << text;
   const zq::PgnFile again = zq::read_pgn(text, true);
   ASSERT_EQ(again.games.size(), 1u);
   ASSERT_EQ(again.games[0].moves.size(), 7u);
@@ -107,14 +119,25 @@ TEST(Annotate, StyleGivesTheStylesWeights) {
   EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0);
 }
 
-// The winning chances the judgements are read from: even at 0, the
-// thresholds between, clipped beyond a thousand centipawns.
-TEST(Annotate, WinningChances) {
-  EXPECT_DOUBLE_EQ(zq::winning_chances(0), 0.0);
-  EXPECT_NEAR(zq::winning_chances(100), 0.182, 0.001);
-  EXPECT_NEAR(zq::winning_chances(-300), -0.503, 0.001);
-  EXPECT_DOUBLE_EQ(zq::winning_chances(5000), zq::winning_chances(1000));
-  EXPECT_GT(zq::winning_chances(1000), 0.95);
+// The expected score the judgements are read from: even at 0, rising with
+// the score, a mate certain, a big score nearer certain with less material
+// left; and the accuracy a drop gives.
+TEST(Annotate, ExpectedScoreAndAccuracy) {
+  for (int material : {78, 58, 30, 17}) {
+    SCOPED_TRACE(material);
+    EXPECT_NEAR(zq::expected_score(0, material), 0.5, 1e-12);
+    EXPECT_NEAR(zq::expected_score(150, material) + zq::expected_score(-150, material), 1.0, 1e-12);
+    EXPECT_GT(zq::expected_score(100, material), zq::expected_score(50, material));
+    EXPECT_GT(zq::expected_score(50, material), 0.5);
+    EXPECT_GT(zq::expected_score(1500, material), 0.95);
+    EXPECT_EQ(zq::expected_score(zq::MATE_SCORE - 3, material), 1.0);
+    EXPECT_EQ(zq::expected_score(-(zq::MATE_SCORE - 2), material), 0.0);
+  }
+  EXPECT_GT(zq::expected_score(300, 20), zq::expected_score(300, 78));
+  EXPECT_DOUBLE_EQ(zq::move_accuracy(0), 100.0);
+  EXPECT_NEAR(zq::move_accuracy(zq::BLUNDER_DROP), 100 * std::exp(-4.5 * 0.175), 1e-9);
+  EXPECT_LT(zq::move_accuracy(zq::BLUNDER_DROP), 50.0);
+  EXPECT_GT(zq::move_accuracy(0.01), 95.0);
 }
 
 // The Ruy Lopez's 4.Ba4 is the book line: no mark at any depth. Below the

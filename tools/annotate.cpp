@@ -18,6 +18,7 @@
 #include "core/position.h"
 #include "core/score.h"
 #include "core/style.h"
+#include "eval/win_chances.h"
 #include "moves/attacks.h"
 #include "moves/game_record.h"
 #include "moves/make_move.h"
@@ -44,8 +45,7 @@ namespace {
 
 constexpr int DEFAULT_MOVETIME_MS = 1000;
 constexpr int LINE_MOVES = 10;     // moves of a better line written as a variation
-constexpr int CLIP_CP = 1000;      // scores beyond this count as this for the losses
-constexpr double WINNING_SLOPE = 0.00368208;
+constexpr int CLIP_CP = 1000;      // scores beyond this count as this for the average loss
 
 const char* const annotate_usage =
     "usage: zanquira annotate IN.pgn [--out FILE] [--movetime MS | --depth D]\n"
@@ -65,6 +65,7 @@ struct Options {
 // What the search of one position found.
 struct Analysis {
   int side = WHITE;        // side to move
+  int material = 0;        // on the board (board_material)
   bool terminal = false;   // no legal move: mate or stalemate
   int score = 0;           // side to move's view
   int depth = 0;           // iteration the score and the best move come from
@@ -149,6 +150,7 @@ SearchLimits limits_of(const Options& o) {
 Analysis analyse(const SearchLimits& limits) {
   Analysis a;
   a.side = side;
+  a.material = board_material();
   ply = 0;
   move_start[0] = 0;
   if (count_legal_moves() == 0) {
@@ -304,13 +306,17 @@ bool write_file(const std::string& name, const std::string& text) {
 struct SideTally {
   int moves = 0;
   long long loss = 0;  // centipawns, clipped
+  double accuracy = 0;  // sum over the judged moves of move_accuracy
   int marks[4] = {0, 0, 0, 0};
 };
 
 std::string tally_text(const char* name, const SideTally& t) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%s: average loss %lld centipawns; inaccuracies %d, mistakes %d, blunders %d.", name,
-                t.moves ? t.loss / t.moves : 0, t.marks[MARK_INACCURACY], t.marks[MARK_MISTAKE],
+  char accuracy[32] = "-";
+  if (t.moves) std::snprintf(accuracy, sizeof accuracy, "%.1f%%", t.accuracy / t.moves);
+  char buf[200];
+  std::snprintf(buf, sizeof buf,
+                "%s: average loss %lld centipawns, accuracy %s; inaccuracies %d, mistakes %d, blunders %d.", name,
+                t.moves ? t.loss / t.moves : 0, accuracy, t.marks[MARK_INACCURACY], t.marks[MARK_MISTAKE],
                 t.marks[MARK_BLUNDER]);
   return buf;
 }
@@ -424,15 +430,18 @@ PgnGame annotated_game(const PgnGame& g, const GameAnalysis& ga, const Options& 
     const Analysis& after = ga.positions[i + 1];
     int cp_before = 0, cp_after = 0;
     const bool judged = !ga.from_book[i] && judged_scores(before, ga.played[i], after, &cp_before, &cp_after);
-    double loss = judged ? winning_chances(cp_before) - winning_chances(cp_after) : 0;
-    if (loss < 0) loss = 0;
-    const MoveMark mark = loss >= BLUNDER_LOSS ? MARK_BLUNDER
-                          : loss >= MISTAKE_LOSS ? MARK_MISTAKE
-                          : loss >= INACCURACY_LOSS ? MARK_INACCURACY
+    // Both scores are read at the material of the position the move was
+    // chosen in: the drop compares the moves there, not the boards after.
+    double drop = judged ? expected_score(cp_before, before.material) - expected_score(cp_after, before.material) : 0;
+    if (drop < 0) drop = 0;
+    const MoveMark mark = drop >= BLUNDER_DROP ? MARK_BLUNDER
+                          : drop >= MISTAKE_DROP ? MARK_MISTAKE
+                          : drop >= INACCURACY_DROP ? MARK_INACCURACY
                                                     : MARK_NONE;
     SideTally& t = tally[before.side == WHITE ? 0 : 1];
     if (judged) {
       t.moves++;
+      t.accuracy += move_accuracy(drop);
       if (clipped(cp_before) > clipped(cp_after)) t.loss += clipped(cp_before) - clipped(cp_after);
     }
     t.marks[mark]++;
@@ -489,9 +498,14 @@ bool write_graph(const char* dir, const PgnGame& g, const std::string& start_fen
 
 }  // namespace
 
-double winning_chances(int centipawns) {
-  return 2.0 / (1.0 + std::exp(-WINNING_SLOPE * clipped(centipawns))) - 1.0;
+double expected_score(int centipawns, int material) {
+  if (is_mate_score(centipawns)) return centipawns > 0 ? 1.0 : 0.0;
+  double win, loss;
+  win_loss_probabilities(centipawns, material, &win, &loss);
+  return (1.0 + win - loss) / 2;
 }
+
+double move_accuracy(double drop) { return 100.0 * std::exp(-ACCURACY_SLOPE * (drop > 0 ? drop : 0)); }
 
 int annotate_tool(int argc, char** argv) {
   Options o;

@@ -5,17 +5,24 @@
 
 namespace zq {
 
-// Loss in winning chances (on the scale of -1 for lost to +1 for won) from
-// which a move is marked ?!, ? and ??: the usual 0.10, 0.20 and 0.30 with
-// 0.05 more for the noise of a short search, so that what a tenth of a
-// second marks, a search thirty times longer marks too (README).
-constexpr double INACCURACY_LOSS = 0.15;
-constexpr double MISTAKE_LOSS = 0.25;
-constexpr double BLUNDER_LOSS = 0.35;
+// Drop in expected score (a win 1, a draw 1/2, from the engine's own
+// win/draw/loss model, eval/win_chances.h) from which a move is marked ?!,
+// ? and ??: lichess's 0.05, 0.10 and 0.15 with 0.025 more for the noise of
+// a short search (README "Annotating games").
+constexpr double INACCURACY_DROP = 0.075;
+constexpr double MISTAKE_DROP = 0.125;
+constexpr double BLUNDER_DROP = 0.175;
+// A move's accuracy is 100 exp(-ACCURACY_SLOPE drop) per cent.
+constexpr double ACCURACY_SLOPE = 4.5;
 
-// Winning chances of a score in centipawns for the side it is given for:
-// 2 / (1 + exp(-0.00368208 cp)) - 1, cp clipped to +-1000.
-double winning_chances(int centipawns);
+// The expected score, 0 to 1, of a score in centipawns for the side it is
+// given for with material on the board (pawn 1 .. queen 9, both sides):
+// P(win) + P(draw) / 2 of the model; a mate score gives 1 or 0.
+double expected_score(int centipawns, int material);
+
+// The accuracy in per cent of a move that drops the expected score by drop
+// (0 or more).
+double move_accuracy(double drop);
 
 // argv[0] is "annotate". Returns the exit status: 0, 1 when the input
 // cannot be read or holds no game with a move, the book cannot be used or
