@@ -10,6 +10,7 @@ StyleRow style_row(Style style) {
     steps.history_malus = true;
     steps.node_reductions = true;
     steps.singular_extension = true;
+    steps.net_eval = true;
     return StyleRow{steps, &strong_time_policy};
   }
   return StyleRow{SearchSteps{}, &classic_time_policy};
