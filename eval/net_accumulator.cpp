@@ -179,7 +179,7 @@ void verify_net_accumulators(const char* where) {
   const Entry* e = current_entry(*net_kernels);
   if (!e) return;
   alignas(32) int16_t fresh[2][NET_MAX_HIDDEN];
-  refresh(fresh, portable_net_kernels);
+  refresh(fresh, *net_kernels);  // the same integers as the portable path (tests/test_net.cpp)
   for (int v = 0; v < 2; v++)
     for (int i = 0; i < net.hidden; i++)
       if (fresh[v][i] != e->acc[v][i]) {
