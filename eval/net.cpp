@@ -67,6 +67,7 @@ bool use_embedded_net(std::string* why) {
   Net n;
   if (!parse_net(embedded_net_data, embedded_net_size, &n, why)) return false;
   n.source = "<embedded>";
+  n.plays = embedded_net_kept;
   net = std::move(n);
   return true;
 }
@@ -147,6 +148,7 @@ bool load_net_file(const char* path, std::string* why) {
   Net n;
   if (!parse_net(reinterpret_cast<const unsigned char*>(text.data()), text.size(), &n, why)) return false;
   n.source = path;
+  n.plays = true;
   net = std::move(n);
   return true;
 }

@@ -42,6 +42,7 @@ struct Net {
   std::vector<int16_t> out_weight;  // [2 * hidden]: the side to move's half, then the other's
   int32_t out_bias = 0;
   std::string source;               // "<embedded>" or the file it came from
+  bool plays = false;               // the strong style evaluates with it: a file named by the user, or an embedded net games have kept
 };
 
 // The net in force. Written only while no search runs (settle_search).
@@ -60,6 +61,7 @@ bool load_net_file(const char* path, std::string* why);
 // The net built into the binary (nets/, turned into a source by CMake).
 extern const unsigned char embedded_net_data[];
 extern const size_t embedded_net_size;
+extern const bool embedded_net_kept;  // games have kept it: the strong style plays it by default
 
 // The column of an input: man of colour_black (0/1) and kind 1..6 on
 // square bit 0..63, in the view of White (0) or Black (1).

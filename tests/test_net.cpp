@@ -114,6 +114,20 @@ TEST_F(NetTest, BadFilesAreRefusedAndTheNetInForceStays) {
   std::remove(good.c_str());
 }
 
+// The strong style plays a net the user names; the embedded one only once
+// games have kept it. Classic never plays a net.
+TEST(NetFile, TheStrongStylePlaysANamedOrKeptNet) {
+  std::string why;
+  const std::string good = write_file("named", embedded_bytes());
+  ASSERT_TRUE(load_net_file(good.c_str(), &why)) << why;
+  EXPECT_TRUE(style_row(Style::strong).steps.net_eval);
+  EXPECT_FALSE(style_row(Style::classic).steps.net_eval);
+  ASSERT_TRUE(load_net_file("<embedded>", &why)) << why;
+  EXPECT_EQ(style_row(Style::strong).steps.net_eval, embedded_net_kept);
+  EXPECT_FALSE(style_row(Style::classic).steps.net_eval);
+  std::remove(good.c_str());
+}
+
 // A move by its coordinates ("e1g1", "e7e8q"), or -1.
 int coordinate_move(const std::string& text) {
   const std::string from = text.substr(0, 2), to = text.substr(2, 2);
@@ -199,7 +213,9 @@ TEST_F(NetTest, StrongSearchKeepsTheAccumulatorsExact) {
     set_position(fen, 5);
     SearchLimits limits{};
     limits.depth = 5;
-    search_test::capture_stdout([&] { think(limits, style_row(Style::strong)); });
+    StyleRow row = style_row(Style::strong);
+    row.steps.net_eval = true;  // whether or not the embedded net is a kept one
+    search_test::capture_stdout([&] { think(limits, row); });
     EXPECT_FALSE(net_in_use);
   }
   chess960_game = saved;
@@ -263,13 +279,18 @@ TEST(NetFile, EvalFileOptionUnderUci) {
                                     "; the net in force is <embedded>\nreadyok\n");
   }
   EXPECT_EQ(u.bestmove_after("go depth 4"), first);
+  // The named file plays (the embedded net plays only once kept); the
+  // embedded one again gives the first search's move.
   for (const std::string& value : {good, std::string("<embedded>"), std::string("<empty>")}) {
     u.s.mark();
     u.set("EvalFile", value);
     u.s.send("isready");
     ASSERT_TRUE(u.s.wait_for("readyok", 5000));
     EXPECT_EQ(u.s.since_mark(), "readyok\n") << value;
-    EXPECT_EQ(u.bestmove_after("go depth 4"), first) << value;
+    const std::string move = u.bestmove_after("go depth 4");
+    if (value != good) {
+      EXPECT_EQ(move, first) << value;
+    }
   }
   std::remove(bad.c_str());
   std::remove(good.c_str());
