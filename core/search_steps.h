@@ -12,6 +12,7 @@ struct SearchSteps {
   bool history_malus;    // at a quiet cut-off, the quiet moves tried before it lose history
   bool node_reductions;  // late-move reductions weigh the node (improving, PV) and the move (killers, history)
   bool singular_extension;  // the hash move a ply deeper when no other move comes near its bound; multi-cut
+  bool net_eval;         // the evaluation network scores the positions, the exact endings aside
 };
 
 // Steps of the running search, each thread's own: set by think before the

@@ -6,6 +6,7 @@
 #include "core/colour_state.h"
 #include "core/init.h"
 #include "core/position.h"
+#include "eval/net_accumulator.h"
 
 namespace zq {
 
@@ -284,16 +285,19 @@ void unmake(const UndoRec& r) {
 
 void make_move(int index) {
   const Move& m = move_list[index];
+  if (net_in_use) net_note_move(m);
   if (side == WHITE)
     make<WHITE>(m);
   else
     make<BLACK>(m);
 #ifdef ZQ_CHECKS
   verify_position("make_move");
+  verify_net_accumulators("make_move");
 #endif
 }
 
 void make_null_move() {
+  if (net_in_use) net_note_null_move();
   UndoRec& r = undo_stack[game_ply];
   r.from = 0;
   r.to = 0;
@@ -306,6 +310,9 @@ void make_null_move() {
   hash_key ^= zobrist_side;
   ep_square = 0;
   game_ply++;
+#ifdef ZQ_CHECKS
+  verify_net_accumulators("make_null_move");
+#endif
 }
 
 void unmake_null_move() {
@@ -315,6 +322,9 @@ void unmake_null_move() {
   side = -side;
   hash_key = r.hash;
   ep_square = r.ep_square;
+#ifdef ZQ_CHECKS
+  verify_net_accumulators("unmake_null_move");
+#endif
 }
 
 void unmake_move() {
@@ -336,6 +346,7 @@ void unmake_move() {
     unmake<BLACK>(r);
 #ifdef ZQ_CHECKS
   verify_position("unmake_move");
+  verify_net_accumulators("unmake_move");
 #endif
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/bounded_file.h"
 #include "core/style.h"
+#include "eval/net.h"
 #include "eval/weights.h"
 #include "knowledge/opening_book.h"
 #include "knowledge/tablebase.h"
@@ -21,7 +22,7 @@ namespace {
 
 std::string tablebase_folders;        // the folders last set, "" for none
 int tablebase_cache_mb = TABLEBASE_CACHE_DEFAULT_MB;  // cache size last set
-std::string startup_faults[3];       // [0] book, [1] tables, [2] weights: faults of the command line's files, told on the console
+std::string startup_faults[4];       // [0] book, [1] tables, [2] weights, [3] net: faults of the command line's files, told on the console
 std::string weights_file_text;       // the weights file in force, "" for none
 bool tables_ready = false;           // the engine's tables are allocated: a new set clears them
 
@@ -103,6 +104,19 @@ bool set_weights_file(const char* path) {
     return false;
   }
   weights_file_text = text;
+  if (tables_ready) clear_hash_tables();
+  return true;
+}
+
+bool set_eval_file(const char* path) {
+  settle_search();
+  startup_faults[3].clear();
+  std::string why;
+  if (!load_net_file(path, &why)) {
+    tell(("Eval file " + std::string(path) + " refused: " + why + "; the net in force is " + net.source).c_str(), 3);
+    return false;
+  }
+  // The table's scores are the old net's.
   if (tables_ready) clear_hash_tables();
   return true;
 }

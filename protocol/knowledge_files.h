@@ -22,6 +22,11 @@ void set_tablebase_cache(int mb);
 // MAX_WEIGHTS_FILE_BYTES, holds no weight or is refused is said (with the
 // line at fault), and the set in force stays. True when the file was taken.
 bool set_weights_file(const char* path);
+// Reads a net file (empty or "<embedded>": the net built in) into force
+// for the strong style; a file that cannot be read, is no regular file, is
+// larger than MAX_NET_FILE_BYTES or is no good net is said, with why, and
+// the net in force stays. True when the net was taken.
+bool set_eval_file(const char* path);
 // Puts the current style's set in force again, with the weights file over
 // it: after a change of style.
 void restyle_weights();

@@ -77,6 +77,9 @@ const UciOption options[] = {
       settle_style(limit_strength ? uci_elo : 0);
     }),
     string_option("WeightsFile", [](const OptionValue& v) { set_weights_file(v.text); }),
+    // The strong style's net; "<embedded>" (or empty) for the one built in.
+    UciOption{"EvalFile", OptionKind::STRING, 0, 0, 0, "<embedded>", [](const OptionValue& v) { set_eval_file(v.text); },
+              nullptr},
     string_option("GaviotaTbPath", [](const OptionValue& v) { set_tablebase_paths(v.text); }, tables_built_in),
     spin_option("GaviotaTbCache", TABLEBASE_CACHE_DEFAULT_MB, 1, TABLEBASE_CACHE_MAX_MB,
                 [](const OptionValue& v) { set_tablebase_cache(static_cast<int>(v.number)); }, tables_built_in),

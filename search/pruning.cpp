@@ -6,7 +6,7 @@
 #include "core/piece_code.h"
 #include "core/position.h"
 #include "core/search_steps.h"
-#include "eval/evaluate.h"
+#include "eval/net_score.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
@@ -337,7 +337,7 @@ void set_futility(NodeState& ns, int eval, int alpha, int depth) {
 
 int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_null, int* score) {
   // 1. Static evaluation, kept for the node two plies deeper.
-  const int eval = evaluate(alpha, beta);
+  const int eval = static_score(alpha, beta);
   ns.eval = eval;
   static_eval[STATIC_EVAL_LEAD + ply] = eval;
   const int eval_two_back = static_eval[ply];

@@ -5,7 +5,7 @@
 #include "core/piece_code.h"
 #include "core/position.h"
 #include "eval/eval_cache.h"
-#include "eval/evaluate.h"
+#include "eval/net_score.h"
 #include "moves/attacks.h"
 #include "moves/game_record.h"
 #include "moves/make_move.h"
@@ -42,14 +42,14 @@ int quiesce(int alpha, int beta, int qdepth) {
   // Only the first quiescence node looks for repetitions: below it every
   // move is a capture, which cannot repeat a position.
   if (qdepth >= 0 && is_repetition()) return 0;
-  if (ply > MAX_SEARCH_PLY) return evaluate(alpha, beta);
+  if (ply > MAX_SEARCH_PLY) return static_score(alpha, beta);
   if (nodes % POLL_INTERVAL == 0 && poll_interrupt()) {
     stop_search = 1;
     return 0;
   }
 
   // Stand pat: the side to move need not capture.
-  const int eval = evaluate(alpha, beta);
+  const int eval = static_score(alpha, beta);
   if (eval >= beta) return eval;
   if (eval > alpha) alpha = eval;
   int best = eval;

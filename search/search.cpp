@@ -5,7 +5,7 @@
 #include "core/position.h"
 #include "core/search_steps.h"
 #include "eval/eval_cache.h"
-#include "eval/evaluate.h"
+#include "eval/net_score.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
@@ -77,7 +77,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
   if (depth <= 1) return quiesce(alpha, beta, 0);
   // The ply tables end here, and the move list and the record must keep
   // room for the line: such a node is scored statically.
-  if (ply > MAX_SEARCH_PLY || out_of_room()) return evaluate(alpha, beta);
+  if (ply > MAX_SEARCH_PLY || out_of_room()) return static_score(alpha, beta);
 
   // Draws by repetition (one earlier occurrence suffices: the side that can
   // repeat once can repeat again) and by the fifty-move rule.

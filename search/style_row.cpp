@@ -1,5 +1,7 @@
 #include "search/style_row.h"
 
+#include "eval/net.h"
+
 namespace zq {
 
 StyleRow style_row(Style style) {
@@ -10,6 +12,8 @@ StyleRow style_row(Style style) {
     steps.history_malus = true;
     steps.node_reductions = true;
     steps.singular_extension = true;
+    // The net plays once games have kept it, or when the user names one.
+    steps.net_eval = net.plays;
     return StyleRow{steps, &strong_time_policy};
   }
   return StyleRow{SearchSteps{}, &classic_time_policy};

@@ -9,6 +9,7 @@
 #include "core/position.h"
 #include "core/score.h"
 #include "core/style.h"
+#include "eval/net_accumulator.h"
 #include "knowledge/opening_book.h"
 #include "knowledge/tablebase.h"
 #include "moves/attacks.h"
@@ -399,7 +400,9 @@ ThinkResult think(const SearchLimits& limits, const StyleRow& row) {
   search_limits = limits;
   search_steps = row.steps;
   time_policy = row.time;
+  net_begin_search(search_steps.net_eval);
   const ThinkResult result = think_once();
+  net_end_search();
   if (!bench_mode && think_hooks.final_report) think_hooks.final_report(result);
   return result;
 }

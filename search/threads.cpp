@@ -12,6 +12,7 @@
 #include "core/search_steps.h"
 #include "core/score.h"
 #include "eval/eval_cache.h"
+#include "eval/net_accumulator.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/move_memories.h"
@@ -218,7 +219,9 @@ void helper_main(Helper* self) {
     clear_statistics();
     clear_move_memories();
     hash_move = ShortMove{0, 0, 0, 0, 0};
+    net_begin_search(search_steps.net_eval);
     helper_search(self, m, depth_limit);
+    net_end_search();
     self->iteration.store(0, std::memory_order_relaxed);
     self->nodes.store(nodes, std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(lock);

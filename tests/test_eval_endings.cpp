@@ -254,7 +254,14 @@ TEST_F(EvalTool, PrintsScoreAndPath) {
     const int status = eval_tool(static_cast<int>(argv.size()), argv.data());
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, c.status);
-    EXPECT_EQ(out, c.text);
+    // The hand-made value, then the net's (its value is the net's business).
+    const std::string hand = out.substr(0, out.find('\n') + 1);
+    EXPECT_EQ(hand, c.text);
+    if (c.status == 0) {
+      const std::string rest = out.substr(hand.size());
+      EXPECT_EQ(rest.rfind("net: ", 0), 0u) << out;
+      EXPECT_EQ(rest.substr(rest.find(" (")), " (<embedded>)\n") << out;
+    }
   }
 }
 

@@ -6,6 +6,8 @@
 #include "core/fen.h"
 #include "core/init.h"
 #include "eval/evaluate.h"
+#include "eval/net.h"
+#include "eval/net_accumulator.h"
 #include "search/start_up.h"
 #include "protocol/refusals.h"
 #include "tools/command_line.h"
@@ -22,6 +24,7 @@ int eval_tool(int argc, char** argv) {
   }
   const int score = evaluate(-INFINITE_SCORE, INFINITE_SCORE);
   std::printf("eval: %d (%s)\n", score, last_eval_path);
+  std::printf("net: %d (%s)\n", net_evaluate(), net.source.c_str());
   std::fflush(stdout);
   return 0;
 }

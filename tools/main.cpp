@@ -46,6 +46,7 @@ const char* const usage_text =
     "       zanquira tune DATA [--out FILE] [--threads N] [--passes N] [--step N]\n"
     "                     [--limit N] [--every N]\n"
     "       zanquira [--book FILE] [--gaviota PATH] [--style NAME] [--weights FILE]\n"
+    "                [--eval-file FILE]\n"
     "\n"
     "With no argument the engine starts its console (type HELP for the\n"
     "commands); a GUI's first line \"xboard\" or \"uci\" switches it to the\n"
@@ -88,6 +89,8 @@ const char* const usage_text =
     "  --style NAME       playing style: classic (the default) or strong\n"
     "  --weights FILE     evaluation weights read from FILE over the style's\n"
     "                     (\"name v1 v2 ...\" a line, as the weights tool prints)\n"
+    "  --eval-file FILE   the strong style's net read from FILE (as\n"
+    "                     scripts/export_net.py writes it), not the built-in one\n"
     "  --debug-budget     print the time budget chosen for every move\n"
     "  --san              thinking lines in SAN (console and CECP), CECP mate\n"
     "                     scores as 100000 + N\n"
@@ -117,6 +120,7 @@ int main(int argc, char** argv) {
   const char* book_file = nullptr;
   const char* tablebase_paths = nullptr;
   const char* weights_file = nullptr;
+  const char* eval_file = nullptr;
   const char* style = nullptr;
   long long threads = 1, hash_mb = 0, elo = 0;
   // The ranges are those of the UCI options the arguments stand for.
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
       text_option("--book", &book_file, "a book file"),
       text_option("--gaviota", &tablebase_paths, "a folder"),
       text_option("--weights", &weights_file, "a weights file"),
+      text_option("--eval-file", &eval_file, "a net file"),
   };
   int tool = 0;  // argv's index of the tool's name
   if (const int status = read_command_line(argc, argv, options, sizeof options / sizeof options[0], nullptr, &tool))
@@ -157,6 +162,7 @@ int main(int argc, char** argv) {
     weights_taken = set_weights_file(weights_file);
   else if (play_style != Style::classic)
     restyle_weights();
+  if (eval_file && !set_eval_file(eval_file)) weights_taken = false;
   if (argc >= 2 && !weights_taken) return 2;
   if (argc >= 2) {
     if (!std::strcmp(argv[1], "weights") && argc == 2) {
