@@ -10,8 +10,8 @@ namespace zq {
 namespace {
 
 // scripts/fit_wdl.py's coefficients, rising powers of x = material / 58.
-constexpr double CENTRE[4] = {550.2761, -1459.7573, 1487.3921, -497.7226};
-constexpr double WIDTH[4] = {166.1912, -154.7592, 236.8754, -77.3196};
+constexpr double CENTRE[4] = {830.2282, -2248.0936, 2247.5143, -742.9584};
+constexpr double WIDTH[4] = {224.0761, -322.3900, 537.5904, -222.3903};
 
 double cubic(const double* c, double x) { return ((c[3] * x + c[2]) * x + c[1]) * x + c[0]; }
 
