@@ -1,8 +1,9 @@
 #!/bin/sh
 # Include layering: core/ below moves/ and eval/, those below knowledge/
-# (the book and the tablebases), that below search/, and search/ below ui/. A file may include only what is at its own level or
-# below; every upward include is printed and the status is 1. The tests,
-# the benchmarks and the tools are not checked.
+# (the book and the tablebases) and notation/, those below search/, that
+# below protocol/ and console/, and tools/ on top. A file may include only
+# what is at its own level or below; every upward include is printed and
+# the status is 1. The tests and the benchmarks are not checked.
 #   scripts/check_layers.sh [SOURCE_ROOT]
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2
