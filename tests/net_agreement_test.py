@@ -12,36 +12,15 @@ Exits 77 (skipped) without torch or numpy."""
 import os
 import shutil
 import subprocess
-import sys
 
-try:
-    import numpy as np
-    import torch
-except ImportError:
-    print('torch or numpy missing: skipped')
-    sys.exit(77)
+from script_test import fail, start, strong_records
 
-engine, scripts, tmp = sys.argv[1:4]
-sys.path.insert(0, scripts)
+engine, work = start('net_agreement', ['numpy', 'torch'])
+import torch  # noqa: E402
 import export_net  # noqa: E402
 import train_net  # noqa: E402
 
-work = os.path.join(tmp, 'net_agreement_%d' % os.getpid())
-shutil.rmtree(work, ignore_errors=True)
-os.makedirs(work)
-
-
-def fail(what):
-    print('FAIL:', what)
-    sys.exit(1)
-
-
-data = os.path.join(work, 'd')
-p = subprocess.run([engine, '--style', 'strong', 'selfplay', data, '--games', '4', '--jobs', '2', '--depth', '2',
-                    '--seed', '7', '--format', 'bin'], capture_output=True, text=True)
-if p.returncode != 0:
-    fail('selfplay: ' + p.stderr)
-recs = train_net.read_records([data + '.bin'])[:100]
+recs = train_net.read_records([strong_records(engine, os.path.join(work, 'd'), 7)])[:100]
 if len(recs) < 100:
     fail('only %d records' % len(recs))
 

@@ -7,27 +7,13 @@ import os
 import shutil
 import signal
 import subprocess
-import sys
 import time
 
-try:
-    import numpy  # noqa: F401
-except ImportError:
-    print('numpy missing: skipped')
-    sys.exit(77)
+from script_test import fail, start
 
-engine, scripts, tmp = sys.argv[1:4]
-sys.path.insert(0, scripts)
+engine, work = start('selfplay_records', ['numpy'])
+import numpy  # noqa: E402
 import train_net  # noqa: E402
-
-work = os.path.join(tmp, 'selfplay_records_%d' % os.getpid())
-shutil.rmtree(work, ignore_errors=True)
-os.makedirs(work)
-
-
-def fail(what):
-    print('FAIL:', what)
-    sys.exit(1)
 
 
 def selfplay(out, *extra, **kw):

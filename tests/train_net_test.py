@@ -9,34 +9,15 @@ import shutil
 import subprocess
 import sys
 
-try:
-    import numpy as np
-    import torch
-except ImportError:
-    print('torch or numpy missing: skipped')
-    sys.exit(77)
+from script_test import fail, start, strong_records
 
-engine, scripts, tmp = sys.argv[1:4]
-sys.path.insert(0, scripts)
+engine, work = start('train_net', ['numpy', 'torch'])
+import numpy as np  # noqa: E402
+import torch  # noqa: E402
 import export_net  # noqa: E402
 import train_net  # noqa: E402
 
-work = os.path.join(tmp, 'train_net_%d' % os.getpid())
-shutil.rmtree(work, ignore_errors=True)
-os.makedirs(work)
-
-
-def fail(what):
-    print('FAIL:', what)
-    sys.exit(1)
-
-
-data = os.path.join(work, 'd')
-p = subprocess.run([engine, '--style', 'strong', 'selfplay', data, '--games', '4', '--jobs', '2', '--depth', '2',
-                    '--seed', '5', '--format', 'bin'], capture_output=True, text=True)
-if p.returncode != 0:
-    fail('selfplay: ' + p.stderr)
-data += '.bin'
+data = strong_records(engine, os.path.join(work, 'd'), 5)
 out = os.path.join(work, 'run')
 common = [data, '--out', out, '--hidden', '32', '--batch', '64', '--threads', '1', '--valid', '0.1']
 torch.set_num_threads(1)
@@ -84,7 +65,7 @@ for bad, why in cases:
             fail('refused for %r, not for the %s' % (str(e), why))
 with open(net, 'wb') as f:
     f.write(flipped)
-p = subprocess.run([sys.executable, os.path.join(scripts, 'export_net.py'), '--check', net], capture_output=True,
+p = subprocess.run([sys.executable, export_net.__file__, '--check', net], capture_output=True,
                    text=True)
 if p.returncode != 1 or 'refused: checksum' not in p.stdout:
     fail('--check of a corrupted net: %s' % p.stdout)
