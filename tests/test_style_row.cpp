@@ -99,12 +99,19 @@ TEST_F(StyleRowTest, EachStrongStepTurnsAloneOnAndOff) {
   const StyleRow none = style_row(Style::classic);
   const StyleRow every = style_row(Style::strong);
   ASSERT_NE(nodes_of(&none), nodes_of(&every));
+  // Both rows' nodes at each depth, searched once.
+  uint64_t base_none_at[16] = {}, base_every_at[16] = {};
   for (const Step& s : steps) {
     EXPECT_FALSE(none.steps.*s.field) << s.name << ": classic's row has it";
     EXPECT_EQ(every.steps.*s.field, s.strong) << s.name << ": the strong row differs";
     StyleRow alone_on = none;
     alone_on.steps.*s.field = true;
-    const uint64_t base_none = nodes_of(&none, s.depth), base_every = nodes_of(&every, s.depth);
+    ASSERT_LT(s.depth, 16);
+    if (!base_none_at[s.depth]) {
+      base_none_at[s.depth] = nodes_of(&none, s.depth);
+      base_every_at[s.depth] = nodes_of(&every, s.depth);
+    }
+    const uint64_t base_none = base_none_at[s.depth], base_every = base_every_at[s.depth];
     EXPECT_NE(nodes_of(&alone_on, s.depth), base_none) << s.name << " alone on changed nothing";
     StyleRow alone_off = every;
     alone_off.steps.*s.field = !s.strong;
