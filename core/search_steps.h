@@ -13,6 +13,11 @@ struct SearchSteps {
   bool node_reductions;  // late-move reductions weigh the node (improving, PV) and the move (killers, history)
   bool singular_extension;  // the hash move a ply deeper when no other move comes near its bound; multi-cut
   bool net_eval;         // the evaluation network scores the positions, the exact endings aside
+  bool deep_static_null;    // the static null move to eight plies, a margin a ply that is smaller when improving
+  bool scaled_null_move;    // the null move's reduction grows with depth and the lead; verified only deep
+  bool late_move_pruning;   // quiet moves past (3 + d*d) / (2 - improving) at low depth are not searched
+  bool see_capture_pruning; // captures of a cheaper, defended man losing over a pawn a ply are not searched
+  bool history_pruning;     // near the leaves, quiet moves with almost no history are not searched
 };
 
 // Steps of the running search, each thread's own: set by think before the

@@ -115,6 +115,11 @@ inline bool left_out(const NodeState&, int) { return false; }
 // mate score of a line of MAX_PLY moves reaches, and the raised bound capped.
 constexpr int PROBCUT_SCORE_LIMIT = MATE_SCORE - 2 * MAX_PLY;
 constexpr int PROBCUT_BETA_CAP = INFINITE_SCORE + 16;
+
+constexpr int DEEP_STATIC_NULL_PLIES = 8;  // the deeper static null move, to this depth
+constexpr int NULL_VERIFY_PLIES = 12;      // the scaled null move verifies its cut-offs from this depth
+constexpr int SEE_CAPTURE_PLIES = 6;       // exchange pruning of captures, to this depth
+constexpr int HISTORY_PRUNING_PLIES = 3;   // history pruning, to this depth
 static_assert(PROBCUT_SCORE_LIMIT == 31871, "ProbCut window bound");
 
 inline int rank_of(int sq) { return sq / 10 - 1; }
@@ -185,9 +190,23 @@ int razor(const NodeState& ns, int eval, int beta, int depth, int* score) {
 // 3. Static null move: far enough above beta that no reply in the little
 // depth left is expected to bring it back; off in endings without pieces,
 // where zugzwang makes standing still worth more than any move.
+// The margin a node's evaluation must lead beta by, INFINITE_SCORE where
+// the step does not act. Classic's, 150 a ply, trusts the hand-made value
+// to three plies, since that value is often material alone (the lazy
+// exit) and far below what quiescence finds. The strong style's net has
+// no lazy exit and scores the whole position, so its lead is trusted to
+// eight plies at 90 a ply, and 70 when the evaluation rose since our last
+// move: a side whose position is getting better rarely gives the lead back
+// within the plies left.
+int static_null_margin(const NodeState& ns, int depth) {
+  if (!search_steps.deep_static_null) return depth <= 6 ? 150 * (depth / ONE_PLY) : INFINITE_SCORE;
+  if (depth > DEEP_STATIC_NULL_PLIES * ONE_PLY) return INFINITE_SCORE;
+  return (ns.improving ? 70 : 90) * (depth / ONE_PLY);
+}
+
 int static_null_move(const NodeState& ns, int eval, int beta, int depth, int allow_null, int* score) {
-  if (depth <= 6 && ns.both_have_pieces && allow_null && ns.prune_ok && eval <= 9999 &&
-      eval - 150 * (depth / ONE_PLY) >= beta && !left_out(ns, AUDIT_STATIC_NULL)) {
+  if (ns.both_have_pieces && allow_null && ns.prune_ok && eval <= 9999 &&
+      eval - static_null_margin(ns, depth) >= beta && !left_out(ns, AUDIT_STATIC_NULL)) {
     stat_static_null++;
 #ifdef ZQ_AUDIT
     audit_node_cut(AUDIT_STATIC_NULL, beta - 1, beta, depth, allow_null, true);
@@ -206,7 +225,14 @@ int null_move(NodeState& ns, int eval, int alpha, int beta, int depth, int allow
       game_ply < GAME_HISTORY_SIZE - 2 && !left_out(ns, AUDIT_NULL_MOVE)) {
     stat_null_tries++;
     int R;
-    if (white_pieces <= 2 || black_pieces <= 2) {
+    if (search_steps.scaled_null_move) {
+      // The deeper the node and the further eval stands above beta, the
+      // less a reply needs to see to prove the pass still holds: a threat
+      // that the pass lets through shows within a few plies, and a wide
+      // lead leaves room for what a shallower search misses.
+      const int lead = (eval - beta) / 200;
+      R = 3 + depth / ONE_PLY / 3 + (lead < 3 ? lead : 3);
+    } else if (white_pieces <= 2 || black_pieces <= 2) {
       R = depth / 12 + 3;
     } else {
       R = depth <= 10 ? 3 : (depth >> 3) + 3;
@@ -228,7 +254,12 @@ int null_move(NodeState& ns, int eval, int alpha, int beta, int depth, int allow
       stat_null_cutoffs++;
       // A mate found after a pass proves nothing about the real moves.
       const int result = v <= -MATE_BOUND ? beta : null_score;
-      if (depth <= 11) {
+      // A pass that cuts is trusted outright near the leaves; far from
+      // them, where a zugzwang missed would cost the most, a search without
+      // the pass, as shallow, confirms it. With the larger reductions the
+      // strong style's confirmation starts at twelve plies, not six: it
+      // costs as much as the null move saves.
+      if (depth <= (search_steps.scaled_null_move ? NULL_VERIFY_PLIES * ONE_PLY - 1 : 11)) {
 #ifdef ZQ_AUDIT
         audit_node_cut(AUDIT_NULL_MOVE, alpha, beta, depth, allow_null, true);
 #endif
@@ -414,6 +445,19 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
   }
 
   const int new_depth = depth - ONE_PLY;
+  // Exchange pruning of captures: a capture of a cheaper, defended man
+  // that loses more than a pawn for each ply left is not played back in
+  // the little depth there is, short of a mate threat or a mate against us.
+  // Never the hash move, nor the first move; captures of an equal or
+  // dearer man are never losing, so only these few pay for the exchange.
+  if (search_steps.see_capture_pruning && m.captured != 0 && m.promotion == 0 && !in_check && !ns.mate_threat &&
+      !ns.pv_node && moves_counted > 1 && depth <= SEE_CAPTURE_PLIES * ONE_PLY && *best >= ply - MATE_SCORE &&
+      piece_value[m.captured] < piece_value[moved_kind] && move_pair(m.from, m.to) != move_pair(ns.node_hash)) {
+    unmake_move();
+    const int value = see(m.from, m.to);
+    make_move(index);
+    if (value < -100 * (depth / ONE_PLY)) return MOVE_PRUNED;
+  }
 #ifdef ZQ_AUDIT
   audit_move_depth = new_depth;
   // The shadow exchange pruning of captures, which the search never does.
@@ -442,6 +486,24 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
     if (*best < ns.futility_value) *best = ns.futility_value;
     return MOVE_PRUNED;
   }
+  // Late-move pruning: with the moves well ordered, the quiet moves past
+  // a count that grows with the square of the depth left rarely beat the
+  // earlier ones, and twice as few are tried when the position is not
+  // getting better, where a cut-off is less likely to be found late.
+  if (search_steps.late_move_pruning && m.captured == 0) {
+    const int plies = depth / ONE_PLY;
+    if (moves_counted > (3 + plies * plies) / (2 - (ns.improving ? 1 : 0))) {
+#ifdef ZQ_AUDIT
+      audit_move_step = AUDIT_MOVE_COUNT;
+#endif
+      return MOVE_PRUNED;
+    }
+  }
+  // History: near the leaves, a quiet move that almost never refuted
+  // anything in this search will not now, with a ply or two to show it.
+  if (search_steps.history_pruning && m.captured == 0 && depth <= HISTORY_PRUNING_PLIES * ONE_PLY &&
+      current_move_score < history_max / 32)
+    return MOVE_PRUNED;
   // Move count: late in a long list of quiet moves with a poor history,
   // unless a failed null move says the position holds threats.
   if (moves_counted > late_move_count[depth < LATE_MOVE_DEPTHS ? depth : LATE_MOVE_DEPTHS - 1] &&

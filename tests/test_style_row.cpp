@@ -77,30 +77,45 @@ class StyleRowTest : public EngineTest {
 // The search's weights stay the classic ones: only the steps differ.
 TEST_F(StyleRowTest, EachStrongStepTurnsAloneOnAndOff) {
   // A step that acts only on deep nodes is tried at a depth that has them.
+  // A step that games did not keep stays off in the strong row too, and
+  // turns alone on there.
   struct Step {
     const char* name;
     bool SearchSteps::*field;
     int depth;
+    bool strong;  // on in the strong row
   } steps[] = {
-      {"internal iterative reduction", &SearchSteps::reduce_unknown, 6},
-      {"counter move", &SearchSteps::counter_move, 6},
-      {"history malus", &SearchSteps::history_malus, 6},
-      {"reductions by node", &SearchSteps::node_reductions, 6},
-      {"singular extension", &SearchSteps::singular_extension, 9},
+      {"internal iterative reduction", &SearchSteps::reduce_unknown, 6, true},
+      {"counter move", &SearchSteps::counter_move, 6, true},
+      {"history malus", &SearchSteps::history_malus, 6, true},
+      {"reductions by node", &SearchSteps::node_reductions, 6, true},
+      {"singular extension", &SearchSteps::singular_extension, 9, true},
+      {"deeper static null move", &SearchSteps::deep_static_null, 7, false},
+      {"scaled null move", &SearchSteps::scaled_null_move, 7, false},
+      {"late-move pruning", &SearchSteps::late_move_pruning, 6, false},
+      {"exchange pruning of captures", &SearchSteps::see_capture_pruning, 6, false},
+      {"history pruning", &SearchSteps::history_pruning, 6, false},
   };
   const StyleRow none = style_row(Style::classic);
   const StyleRow every = style_row(Style::strong);
   ASSERT_NE(nodes_of(&none), nodes_of(&every));
+  // Both rows' nodes at each depth, searched once.
+  uint64_t base_none_at[16] = {}, base_every_at[16] = {};
   for (const Step& s : steps) {
     EXPECT_FALSE(none.steps.*s.field) << s.name << ": classic's row has it";
-    EXPECT_TRUE(every.steps.*s.field) << s.name << ": the strong row lacks it";
+    EXPECT_EQ(every.steps.*s.field, s.strong) << s.name << ": the strong row differs";
     StyleRow alone_on = none;
     alone_on.steps.*s.field = true;
-    const uint64_t base_none = nodes_of(&none, s.depth), base_every = nodes_of(&every, s.depth);
+    ASSERT_LT(s.depth, 16);
+    if (!base_none_at[s.depth]) {
+      base_none_at[s.depth] = nodes_of(&none, s.depth);
+      base_every_at[s.depth] = nodes_of(&every, s.depth);
+    }
+    const uint64_t base_none = base_none_at[s.depth], base_every = base_every_at[s.depth];
     EXPECT_NE(nodes_of(&alone_on, s.depth), base_none) << s.name << " alone on changed nothing";
     StyleRow alone_off = every;
-    alone_off.steps.*s.field = false;
-    EXPECT_NE(nodes_of(&alone_off, s.depth), base_every) << s.name << " alone off changed nothing";
+    alone_off.steps.*s.field = !s.strong;
+    EXPECT_NE(nodes_of(&alone_off, s.depth), base_every) << s.name << " alone turned in the strong row changed nothing";
   }
 }
 
