@@ -13,6 +13,10 @@ struct SearchSteps {
   bool node_reductions;  // late-move reductions weigh the node (improving, PV) and the move (killers, history)
   bool singular_extension;  // the hash move a ply deeper when no other move comes near its bound; multi-cut
   bool net_eval;         // the evaluation network scores the positions, the exact endings aside
+  bool continuation_history;  // a quiet move scores too what it did after the moves one and two plies back
+  bool history_gravity;    // history moves by depth squared, at most 1,200, at cut-offs and PV bests, drawn back by its size
+  bool capture_history;    // captures move within their band by how that taker, square and victim did
+  bool history_reductions;  // late-move reductions a ply less per 8,000 of a quiet move's score, more below zero
 };
 
 // Steps of the running search, each thread's own: set by think before the

@@ -429,6 +429,9 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
   // killers or captures (they score above any history value), nor when a
   // mate is already known against us, nor under a mate threat.
   if (in_check || ns.mate_threat) return new_depth;
+  // history_max is the main history's alone: with continuation histories
+  // the score holds two more entries, and this mark and the move count's
+  // below are still to be set on the whole score.
   if (moves_counted <= 1 || current_move_score >= history_max || *best < ply - MATE_SCORE) return new_depth;
   if (m.castling || m.promotion || advanced_pawn_move(m.to)) return new_depth;
   if (depth > 14 || ns.pv_node) return new_depth;
@@ -487,13 +490,20 @@ int reduced_search(const NodeState& ns, int index, int depth, int new_depth, int
   const int row = depth / ONE_PLY < LMR_ROWS ? depth / ONE_PLY : LMR_ROWS - 1;
   const int column = moves_counted < LMR_COLUMNS ? moves_counted : LMR_COLUMNS - 1;
   int r = lmr_reduction[row][column];
-  if (search_steps.node_reductions) {
+  if (search_steps.node_reductions || search_steps.history_reductions) {
     // A node whose evaluation fell since two plies up is likely to fail low
     // anyway; the PV, the killers and moves with a strong history are where
     // the best move hides when the first one fails.
-    if (!ns.pv_node && !ns.improving) r++;
-    if (ns.pv_node && r > 1) r--;
-    if (current_move_score >= SCORE_KILLER3 || current_move_score > history_max / 2) r--;
+    if (search_steps.node_reductions && !ns.pv_node && !ns.improving) r++;
+    if (search_steps.node_reductions && ns.pv_node && r > 1) r--;
+    // With history in the reductions the killers and the counter move are
+    // a ply less, and a quiet move a ply less for every HISTORY_PER_PLY of
+    // its score (history and continuations), a ply more for every
+    // HISTORY_PER_PLY below zero.
+    if (search_steps.history_reductions)
+      r -= current_move_score >= SCORE_COUNTER ? 1 : current_move_score / HISTORY_PER_PLY;
+    else if (current_move_score >= SCORE_KILLER3 || current_move_score > history_max / 2)
+      r--;  // history_max is the main history's alone, the score may hold continuations: to be set anew
     if (r < 0) r = 0;
     if (new_depth - r * ONE_PLY < ONE_PLY) r = (new_depth - ONE_PLY) / ONE_PLY;
   }

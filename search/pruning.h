@@ -15,6 +15,7 @@ constexpr int LATE_MOVE_DEPTHS = 15;  // depths 0..14
 constexpr int LMR_ROWS = 32;          // depth in plies, at most 31
 constexpr int LMR_COLUMNS = 64;       // legal move number at the node, at most 63
 constexpr int STATIC_EVAL_LEAD = 2;   // unwritten slots before ply 0 of static_eval
+constexpr int HISTORY_PER_PLY = 8000;  // history_reductions: quiet score (history and continuations) a ply of reduction is worth
 
 extern const int futility_margin[FUTILITY_DEPTHS];      // [depth - 2]: margin with more than 4 pieces on the board
 extern const int futility_margin_few[FUTILITY_DEPTHS];  // [depth - 2]: margin with 4 pieces or fewer

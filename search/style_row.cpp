@@ -14,6 +14,10 @@ StyleRow style_row(Style style) {
     steps.singular_extension = true;
     // The net plays once games have kept it, or when the user names one.
     steps.net_eval = net.plays;
+    steps.continuation_history = true;
+    steps.history_gravity = true;
+    steps.capture_history = true;
+    steps.history_reductions = true;
     return StyleRow{steps, &strong_time_policy};
   }
   return StyleRow{SearchSteps{}, &classic_time_policy};

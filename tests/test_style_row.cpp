@@ -87,6 +87,10 @@ TEST_F(StyleRowTest, EachStrongStepTurnsAloneOnAndOff) {
       {"history malus", &SearchSteps::history_malus, 6},
       {"reductions by node", &SearchSteps::node_reductions, 6},
       {"singular extension", &SearchSteps::singular_extension, 9},
+      {"continuation histories", &SearchSteps::continuation_history, 6},
+      {"history by depth and gravity", &SearchSteps::history_gravity, 6},
+      {"capture history", &SearchSteps::capture_history, 6},
+      {"history in the reductions", &SearchSteps::history_reductions, 6},
   };
   const StyleRow none = style_row(Style::classic);
   const StyleRow every = style_row(Style::strong);
