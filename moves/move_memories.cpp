@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/search_steps.h"
+
 namespace zq {
 
 __thread ShortMove hash_move;
@@ -23,8 +25,10 @@ void clear_move_memories() {
   std::memset(counter_move, 0, sizeof counter_move);
   std::memset(history, 0, sizeof history);
   history_max = 0;
-  std::memset(continuation_history, 0, sizeof continuation_history);
-  std::memset(capture_history, 0, sizeof capture_history);
+  // Only a search that keeps them reads or writes these, and each clears
+  // them once its steps are set: the others are spared the clearing.
+  if (search_steps.continuation_history) std::memset(continuation_history, 0, sizeof continuation_history);
+  if (search_steps.capture_history) std::memset(capture_history, 0, sizeof capture_history);
 }
 
 }  // namespace zq

@@ -67,8 +67,9 @@ inline int16_t (*continuation_row(int n))[64] {
   return continuation_history[code + 6][square_bit(r.to)];
 }
 
-// Clears killers, counter moves, history, history_max, the continuation
-// histories and the capture history (start of every think).
+// Clears killers, counter moves, history and history_max, and the
+// continuation histories and the capture history when the running search's
+// steps keep them (start of every think, once the steps are set).
 void clear_move_memories();
 
 }  // namespace zq

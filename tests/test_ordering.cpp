@@ -35,6 +35,8 @@ class Ordering : public EngineTest {
     hash_move = ShortMove{0, 0, 0, 0, 0};
     clear_move_memories();
     std::memset(pv_table, 0, sizeof pv_table);
+    std::memset(continuation_history, 0, sizeof continuation_history);
+    std::memset(capture_history, 0, sizeof capture_history);
   }
 };
 
