@@ -17,6 +17,8 @@ struct SearchSteps {
   bool history_gravity;    // history moves by depth squared, at most 1,200, at cut-offs and PV bests, drawn back by its size
   bool capture_history;    // captures move within their band by how that taker, square and victim did
   bool history_reductions;  // late-move reductions a ply less per 8,000 of a quiet move's score, more below zero
+  bool improving_on_line;   // improving compares with the same side's position two plies up the line, passes
+                            // counted, four when that one was in check; the root and its replies evaluate
 };
 
 // Steps of the running search, each thread's own: set by think before the

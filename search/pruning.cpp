@@ -93,6 +93,7 @@ const int lmr_reduction[LMR_ROWS][LMR_COLUMNS] = {
 };
 
 __thread int static_eval[STATIC_EVAL_LEAD + MAX_PLY];
+__thread int line_eval[LINE_EVAL_LEAD + GAME_HISTORY_SIZE];
 
 __thread uint64_t stat_razoring = 0;
 __thread uint64_t stat_static_null = 0;
@@ -145,7 +146,30 @@ int null_move_search(int alpha, int beta, int reduced_depth) {
   return v;
 }
 
+// Whether eval rose since the same side's last position on the line: two
+// plies up, or four when that one was in check; with neither known it is
+// taken as rising, as after a check the position has usually settled.
+inline int improving_on_line(int eval) {
+  const int two = line_eval[LINE_EVAL_LEAD + game_ply - 2];
+  if (two != EVAL_UNKNOWN) return eval > two;
+  const int four = line_eval[LINE_EVAL_LEAD + game_ply - 4];
+  return four == EVAL_UNKNOWN || eval > four;
+}
+
 }  // namespace
+
+void note_line_eval(int in_check) {
+  line_eval[LINE_EVAL_LEAD + game_ply] = in_check ? EVAL_UNKNOWN : static_score(-INFINITE_SCORE, INFINITE_SCORE);
+#ifdef ZQ_AUDIT
+  audit_line_slot(in_check);
+#endif
+}
+
+void note_root_eval() {
+  if (!search_steps.improving_on_line) return;
+  note_line_eval(to_move_in_check());
+  line_eval[LINE_EVAL_LEAD + game_ply - 1] = line_eval[LINE_EVAL_LEAD + game_ply - 2] = EVAL_UNKNOWN;
+}
 
 int advanced_pawn_move(int to) { return board[to] > 0 ? advanced_pawn<WHITE>(to) : advanced_pawn<BLACK>(to); }
 
@@ -260,10 +284,10 @@ int null_move(NodeState& ns, int eval, int alpha, int beta, int depth, int allow
 // beat beta too. Non-PV only, and not near mate scores, whose margins mean
 // nothing; not in the singular test's search, which could cut by the very
 // move it leaves out.
-int probcut(const NodeState& ns, int eval, int eval_two_back, int beta, int depth, int* score) {
+int probcut(const NodeState& ns, bool rising, int beta, int depth, int* score) {
   if (!ns.pv_node && depth >= 10 && beta >= -PROBCUT_SCORE_LIMIT && beta <= PROBCUT_SCORE_LIMIT && !ns.excluded &&
       !left_out(ns, AUDIT_PROBCUT)) {
-    int r = eval >= eval_two_back ? beta + 250 : beta + 300;
+    int r = rising ? beta + 250 : beta + 300;
     if (r > PROBCUT_BETA_CAP) r = PROBCUT_BETA_CAP;
     hash_move = ns.node_hash;
     generate_moves_in_check_known(0);
@@ -341,7 +365,14 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
   ns.eval = eval;
   static_eval[STATIC_EVAL_LEAD + ply] = eval;
   const int eval_two_back = static_eval[ply];
-  ns.improving = eval > eval_two_back;
+  if (search_steps.improving_on_line) {
+    line_eval[LINE_EVAL_LEAD + game_ply] = eval;
+    ns.improving = improving_on_line(eval);
+  } else {
+    ns.improving = eval > eval_two_back;
+  }
+  // ProbCut's margin asks the same question.
+  const bool rising = search_steps.improving_on_line ? ns.improving != 0 : eval >= eval_two_back;
 #ifdef ZQ_AUDIT
   audit_node_eval(eval);
   if (ns.prune_ok && ns.both_have_pieces && allow_null && eval <= 9999 && depth >= 4 * ONE_PLY && depth <= 7 * ONE_PLY) {
@@ -354,7 +385,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
   // 2. to 6.: the steps that may decide the node, in this order.
   if (razor(ns, eval, beta, depth, score) || static_null_move(ns, eval, beta, depth, allow_null, score) ||
       null_move(ns, eval, alpha, beta, depth, allow_null, score) ||
-      probcut(ns, eval, eval_two_back, beta, depth, score) || internal_deepening(ns, alpha, beta, depth, score))
+      probcut(ns, rising, beta, depth, score) || internal_deepening(ns, alpha, beta, depth, score))
     return 1;
   // 7. The futility bound of the move loop.
   set_futility(ns, eval, alpha, depth);

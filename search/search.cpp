@@ -183,12 +183,12 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
   if (!in_check) {
     int score;
     if (before_move_loop(ns, alpha, beta, depth, allow_null, &score)) return score;
-  }
+  } else {
+    if (search_steps.improving_on_line) line_eval[LINE_EVAL_LEAD + game_ply] = EVAL_UNKNOWN;
 #ifdef ZQ_AUDIT
-  else {
     audit_in_check_node();
-  }
 #endif
+  }
 
   // Singular extension. When the table's lower bound for the
   // hash move, from a search nearly as deep, stands a margin above what any

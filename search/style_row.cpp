@@ -18,6 +18,7 @@ StyleRow style_row(Style style) {
     steps.history_gravity = true;
     steps.capture_history = true;
     steps.history_reductions = true;
+    steps.improving_on_line = true;
     return StyleRow{steps, &strong_time_policy};
   }
   return StyleRow{SearchSteps{}, &classic_time_policy};

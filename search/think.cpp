@@ -20,6 +20,7 @@
 #include "search/clock.h"
 #include "search/line_completion.h"
 #include "search/memory.h"
+#include "search/pruning.h"
 #include "search/root.h"
 #include "search/root_lines.h"
 #include "search/search.h"
@@ -330,6 +331,7 @@ ThinkResult think_once() {
 
   ply = 0;
   clear_statistics();
+  note_root_eval();
   current_iteration = 1;
   unstable_best_move = 0;
   best_move_changes[1] = 0;

@@ -3,7 +3,9 @@
 // root search asks the row's time policy before an iteration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,7 +49,8 @@ class StyleRowTest : public EngineTest {
 
   // Nodes of fixed-depth searches of every position from empty tables,
   // each under the row, or under the style in force when row is null.
-  static uint64_t nodes_of(const StyleRow* row, int depth = 6) {
+  // slot_fill: what the evaluation slots hold before each search.
+  static uint64_t nodes_of(const StyleRow* row, int depth = 6, int slot_fill = 0) {
     uint64_t total = 0;
     bench_mode = 1;
     for (const char* fen : positions) {
@@ -57,7 +60,8 @@ class StyleRowTest : public EngineTest {
       // A node in check leaves its evaluation slot as the last search left
       // it, and quiescence orders by the last line: every search starts
       // from the same.
-      std::memset(static_eval, 0, sizeof static_eval);
+      std::fill(std::begin(static_eval), std::end(static_eval), slot_fill);
+      std::fill(std::begin(line_eval), std::end(line_eval), slot_fill);
       std::memset(pv_table, 0, sizeof pv_table);
       SearchLimits limits;
       limits.depth = depth;
@@ -91,6 +95,7 @@ TEST_F(StyleRowTest, EachStrongStepTurnsAloneOnAndOff) {
       {"history by depth and gravity", &SearchSteps::history_gravity, 6},
       {"capture history", &SearchSteps::capture_history, 6},
       {"history in the reductions", &SearchSteps::history_reductions, 6},
+      {"improving on the line", &SearchSteps::improving_on_line, 9},
   };
   const StyleRow none = style_row(Style::classic);
   const StyleRow every = style_row(Style::strong);
@@ -106,6 +111,19 @@ TEST_F(StyleRowTest, EachStrongStepTurnsAloneOnAndOff) {
     alone_off.steps.*s.field = false;
     EXPECT_NE(nodes_of(&alone_off, s.depth), base_every) << s.name << " alone off changed nothing";
   }
+}
+
+// improving compares a node's evaluation with its own line's: whatever the
+// slots held before the search (a past search's values), the tree is the
+// same. Without the step it is not: the root and its replies leave their
+// slots as they were, so do nodes in check, and a pass reads the other
+// side's value.
+TEST_F(StyleRowTest, ImprovingReadsOnlyItsOwnLine) {
+  const StyleRow every = style_row(Style::strong);
+  StyleRow old_slots = every;
+  old_slots.steps.improving_on_line = false;
+  EXPECT_EQ(nodes_of(&every, 7, 20000), nodes_of(&every, 7, -20000));
+  EXPECT_NE(nodes_of(&old_slots, 7, 20000), nodes_of(&old_slots, 7, -20000));
 }
 
 // The search reads its row, never the style: with the weights unchanged,
