@@ -19,6 +19,7 @@ struct SearchSteps {
   bool history_reductions;  // late-move reductions a ply less per 8,000 of a quiet move's score, more below zero
   bool improving_on_line;   // improving compares with the same side's position two plies up the line, passes
                             // counted, four when that one was in check; the root and its replies evaluate
+  bool aspiration_root;     // the root searches in a window around the last score, widened on the side that fails
 };
 
 // Steps of the running search, each thread's own: set by think before the

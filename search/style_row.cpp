@@ -19,6 +19,7 @@ StyleRow style_row(Style style) {
     steps.capture_history = true;
     steps.history_reductions = true;
     steps.improving_on_line = true;
+    steps.aspiration_root = true;
     return StyleRow{steps, &strong_time_policy};
   }
   return StyleRow{SearchSteps{}, &classic_time_policy};

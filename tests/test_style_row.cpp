@@ -14,6 +14,7 @@
 #include "core/search_steps.h"
 #include "core/style.h"
 #include "moves/move_memories.h"
+#include "moves/ordering.h"
 #include "search/limits.h"
 #include "search/pruning.h"
 #include "search/start_up.h"
@@ -96,6 +97,7 @@ TEST_F(StyleRowTest, EachStrongStepTurnsAloneOnAndOff) {
       {"capture history", &SearchSteps::capture_history, 6},
       {"history in the reductions", &SearchSteps::history_reductions, 6},
       {"improving on the line", &SearchSteps::improving_on_line, 9},
+      {"aspiration root", &SearchSteps::aspiration_root, 7},
   };
   const StyleRow none = style_row(Style::classic);
   const StyleRow every = style_row(Style::strong);
@@ -154,7 +156,7 @@ bool up_to_three(int n, int64_t) {
 }
 void no_news(int) {}
 bool never_stop(int64_t) { return false; }
-const TimePolicy three_iterations = {up_to_three, no_news, never_stop, false};
+const TimePolicy three_iterations = {up_to_three, no_news, never_stop, false, nullptr};
 
 // The normal search, the lines of MultiPV and the strength limit all start
 // their iterations as the row's policy says (MultiPV used to ask classic's
@@ -179,6 +181,71 @@ TEST_F(StyleRowTest, EveryRootSearchAsksTheRowBeforeAnIteration) {
     ASSERT_FALSE(asked.empty()) << c.name;
     EXPECT_EQ(asked.back(), 4) << c.name;
   }
+}
+
+// A policy that lets every iteration start until a root fail-low and stops
+// the search at the first poll after it, keeping the move that was best
+// then (the wider pass may end before a poll: no iteration follows it).
+int failed_low_at = 0;
+bool proved_after_fail_low = false;
+Move best_before_fail_low{};
+bool until_fail_low(int, int64_t) { return failed_low_at == 0; }
+void note_new_best(int) {
+  if (failed_low_at) proved_after_fail_low = true;
+}
+bool stop_after_fail_low(int64_t) { return failed_low_at != 0; }
+void note_fail_low(int n, int) {
+  if (failed_low_at) return;
+  failed_low_at = n;
+  best_before_fail_low = move_list[0];
+}
+const TimePolicy stopped_on_fail_low = {until_fail_low, note_new_best, stop_after_fail_low, false, note_fail_low};
+
+// The aspiration root: a fail-low tells the time policy, and a search
+// stopped in the wider window that follows plays the move that was best
+// before it. These positions'
+// first moves are refuted deeper. The root without the step never fails
+// low: its first move's window is open below once it fails.
+TEST_F(StyleRowTest, AFailLowKeepsTheBestMoveUntilAnotherIsProved) {
+  const char* const fens[] = {
+      "1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b - -",
+      "rnbqkb1r/p3pppp/1p6/2ppP3/3N4/2P5/PPP1QPPP/R1B1KB1R w KQkq -",
+      "r1b2rk1/2q1b1pp/p2ppn2/1p6/3QP3/1BN1B3/PPP3PP/R4RK1 w - -",
+      "2r3k1/pppR1pp1/4p3/4P1P1/5P2/1P4K1/P1P5/8 w - -",
+  };
+  int fail_lows = 0;
+  for (const bool on : {true, false}) {
+    for (const char* fen : fens) {
+      ASSERT_EQ(parse_fen(fen), 1) << fen;
+      clear_hash_tables();
+      clear_move_memories();
+      failed_low_at = 0;
+      proved_after_fail_low = false;
+      SearchLimits limits;
+      limits.depth = 11;
+      StyleRow row = style_row(Style::strong);
+      row.steps.aspiration_root = on;
+      row.time = &stopped_on_fail_low;
+      const ThinkResult r = think(limits, row);
+      ASSERT_EQ(r.outcome, THINK_MOVE) << fen;
+      if (!on) {
+        EXPECT_EQ(failed_low_at, 0) << fen;
+        continue;
+      }
+      if (!failed_low_at) continue;
+      fail_lows++;
+      EXPECT_GE(failed_low_at, 5) << fen;
+      const Move& played = move_list[r.slot];
+      EXPECT_NE(played.score, SCORE_PICKED) << fen << ": an illegal move";
+      if (proved_after_fail_low) continue;
+      EXPECT_EQ(played.from, best_before_fail_low.from) << fen;
+      EXPECT_EQ(played.to, best_before_fail_low.to) << fen;
+      // The iteration before, or this one when a pass of it failed high first.
+      EXPECT_GE(r.depth, failed_low_at - 1) << fen;
+      EXPECT_LE(r.depth, failed_low_at) << fen;
+    }
+  }
+  EXPECT_GE(fail_lows, 2);
 }
 
 }  // namespace
