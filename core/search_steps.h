@@ -18,6 +18,13 @@ struct SearchSteps {
   bool late_move_pruning;   // quiet moves past (3 + d*d) / (2 - improving) at low depth are not searched
   bool see_capture_pruning; // captures of a cheaper, defended man losing over a pawn a ply are not searched
   bool history_pruning;     // near the leaves, quiet moves with almost no history are not searched
+  bool continuation_history;  // a quiet move scores too what it did after the moves one and two plies back
+  bool history_gravity;    // history moves by depth squared, at most 1,200, at cut-offs and PV bests, drawn back by its size
+  bool capture_history;    // captures move within their band by how that taker, square and victim did
+  bool history_reductions;  // late-move reductions a ply less per 8,000 of a quiet move's score, more below zero
+  bool improving_on_line;   // improving compares with the same side's position two plies up the line, passes
+                            // counted, four when that one was in check; the root and its replies evaluate
+  bool aspiration_root;     // the root searches in a window around the last score, widened on the side that fails
 };
 
 // Steps of the running search, each thread's own: set by think before the

@@ -38,13 +38,14 @@ inline void append_unscored(Move*& top, int from, int to) {
 // them (SCORED), or counting the legal moves without appending (COUNTED).
 // PLAIN is SCORED for a man that is the from-square of neither the hash
 // move nor a killer: its quiet moves score by history alone, as the full
-// test would score them.
+// test would score them; CONTINUED is PLAIN with the continuation rows.
 constexpr int UNSCORED = 0;
 constexpr int SCORED = 1;
 constexpr int COUNTED = 2;
 constexpr int PLAIN = 3;
+constexpr int CONTINUED = 4;
 
-constexpr bool scored(int emit) { return emit == SCORED || emit == PLAIN; }
+constexpr bool scored(int emit) { return emit == SCORED || emit == PLAIN || emit == CONTINUED; }
 
 // The position a COUNTED generation runs on: set by count_leaf_moves.
 const LeafRules* leaf_rules = nullptr;
@@ -71,6 +72,7 @@ inline bool leaf_legal(int from, int to) {
 template <int C, int Emit>
 inline void quiet(const OrderingKeys& k, Move*& top, int from, int to) {
   if constexpr (Emit == PLAIN) write_move(*top++, from, to, 0, k.history[from][to]);
+  else if constexpr (Emit == CONTINUED) write_move(*top++, from, to, 0, continued_score(k, from, to));
   else if constexpr (Emit == SCORED) write_move(*top++, from, to, 0, quiet_score(k, from, to));
   else if constexpr (Emit == UNSCORED) append_unscored(top, from, to);
   else leaf_count += leaf_legal<C>(from, to);
@@ -267,10 +269,14 @@ Move* generate(const OrderingKeys& k, Move* top) {
     const uint64_t bit = square_set(sq);
     set ^= bit;
     const int p = board[sq] * C;
-    if (Emit == SCORED && !(special & bit))
-      man_moves<C, PLAIN>(k, top, sq, p, ep_done);
-    else
+    if (Emit == SCORED && !(special & bit)) {
+      if (k.continuation1)
+        man_moves<C, CONTINUED>(k, top, sq, p, ep_done);
+      else
+        man_moves<C, PLAIN>(k, top, sq, p, ep_done);
+    } else {
       man_moves<C, Emit>(k, top, sq, p, ep_done);
+    }
   }
   return top;
 }

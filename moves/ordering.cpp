@@ -41,7 +41,8 @@ int capture_score(const OrderingKeys& k, int from, int to) {
   const int victim_code = board[to];
   const int v = kind_of(victim_code);
   const int a = kind_of(board[from]);
-  const int mvv = 16 * material_value[v] - material_value[a];
+  int mvv = 16 * material_value[v] - material_value[a];
+  if (k.captures) mvv += k.captures[board[from] + 6][square_bit(to)][v] / CAPTURE_HISTORY_DIVISOR;
   if (piece_value[v] > piece_value[a]) return SCORE_WINNING_CAPTURE + mvv;
   if (piece_value[v] == piece_value[a] || a == KING) return SCORE_EVEN_CAPTURE + mvv;
   // A cheaper victim: defended only by the kinds that make the trade bad.

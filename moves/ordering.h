@@ -41,7 +41,18 @@ struct OrderingKeys {
   uint64_t killer1, killer2, killer3;
   uint64_t counter;  // 0 (no move) unless the search keeps counter moves
   const int (*history)[100];  // [from][to], of the side to move
+  // The continuation rows of the moves one and two plies back, [code +
+  // 6][square bit of to] (continuation_none where no move was made); null
+  // unless the search keeps continuation histories.
+  const int16_t (*continuation1)[64];
+  const int16_t (*continuation2)[64];
+  const int16_t (*captures)[64][7];  // capture_history, null unless the search keeps it
 };
+
+// The capture history moves a capture's score within its band by at most
+// this much: less than a victim's step, so that it orders the takers of one
+// victim and rarely more.
+constexpr int CAPTURE_HISTORY_DIVISOR = 16;
 
 // The counter move of the move just made: none unless the search's steps
 // keep counter moves, after a null move or at the start of the record.
@@ -52,12 +63,31 @@ inline uint64_t counter_key() {
 }
 
 inline OrderingKeys ordering_keys() {
-  return OrderingKeys{move_pair(hash_move), move_pair(killer1[ply]), move_pair(killer2[ply]),
-                      move_pair(killer3[ply]), counter_key(), history[history_row(side)]};
+  OrderingKeys k{move_pair(hash_move), move_pair(killer1[ply]), move_pair(killer2[ply]),
+                 move_pair(killer3[ply]), counter_key(), history[history_row(side)], nullptr, nullptr, nullptr};
+  if (search_steps.continuation_history) {
+    const int16_t(*row1)[64] = continuation_row(1);
+    const int16_t(*row2)[64] = continuation_row(2);
+    k.continuation1 = row1 ? row1 : continuation_none;
+    k.continuation2 = row2 ? row2 : continuation_none;
+  }
+  if (search_steps.capture_history) k.captures = capture_history;
+  return k;
+}
+
+// History score of a quiet move with the continuation rows: its history and
+// what it did after the moves one and two plies back, never down to the
+// mark of a move already picked (history kept without gravity may sink
+// that far with the rows).
+inline int continued_score(const OrderingKeys& k, int from, int to) {
+  const int code = board[from] + 6;
+  const int t = square_bit(to);
+  const int score = k.history[from][to] + k.continuation1[code][t] + k.continuation2[code][t];
+  return score > SCORE_PICKED ? score : SCORE_PICKED + 1;
 }
 
 // Score of a quiet move: the hash move, then the killers, the counter move,
-// then history.
+// then history (with the continuation rows where the keys have them).
 inline int quiet_score(const OrderingKeys& k, int from, int to) {
   const uint64_t move = move_pair(from, to);
   if (move == k.hash) return SCORE_HASH_MOVE;
@@ -65,11 +95,12 @@ inline int quiet_score(const OrderingKeys& k, int from, int to) {
   if (move == k.killer2) return SCORE_KILLER2;
   if (move == k.killer3) return SCORE_KILLER3;
   if (move == k.counter) return SCORE_COUNTER;
-  return k.history[from][to];
+  return k.continuation1 ? continued_score(k, from, to) : k.history[from][to];
 }
 
 // Score of a capture (not a promotion): the hash move, killer1, then by
-// victim and attacker, a cheaper victim looked at for its guards.
+// victim and attacker, a cheaper victim looked at for its guards, moved
+// within its band by the capture history where the keys have it.
 int capture_score(const OrderingKeys& k, int from, int to);
 
 // Score of a capture of the quiescence generator: the principal variation's

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/position.h"
+#include "core/search_steps.h"
 #include "core/score.h"
 #include "eval/evaluate.h"
 #include "moves/make_move.h"
@@ -47,6 +48,7 @@ struct RevisitEntry {
 RevisitEntry* revisit_table = nullptr;  // [parity << REVISIT_BITS | index]
 __thread RevisitEntry* entry_at[MAX_PLY + 1];
 __thread uint64_t slot_key[STATIC_EVAL_LEAD + MAX_PLY];
+__thread uint64_t line_key[LINE_EVAL_LEAD + GAME_HISTORY_SIZE];  // position whose value line_eval holds, ~key for unknown
 __thread uint64_t act_serial[AUDIT_STEPS];
 __thread uint64_t eval_serial = 0;
 
@@ -195,26 +197,50 @@ void audit_exact_node(int node_ply, int best_from, int best_to) {
 
 void audit_in_check_node() {
   slot_key[STATIC_EVAL_LEAD + ply] = ~hash_key;
+  line_key[LINE_EVAL_LEAD + game_ply] = ~hash_key;
 }
+
+void audit_line_slot(int in_check) { line_key[LINE_EVAL_LEAD + game_ply] = in_check ? ~hash_key : hash_key; }
 
 void audit_eval_slot_restored() { slot_key[STATIC_EVAL_LEAD + ply] = hash_key; }
 
 void audit_node_eval(int eval) {
   slot_key[STATIC_EVAL_LEAD + ply] = hash_key;  // the slot is written inside verifications too
+  line_key[LINE_EVAL_LEAD + game_ply] = hash_key;
   if (audit_nested) return;
   AuditEval& a = audit_eval;
   a.nodes++;
   const bool known = ply >= 2 && game_ply >= 2;
-  if (known && slot_key[ply] != undo_stack[game_ply - 2].hash) {
-    a.stale++;
-    if (slot_key[ply] == ~undo_stack[game_ply - 2].hash) a.stale_in_check++;
-    if (slot_key[ply] == undo_stack[game_ply - 1].hash || (game_ply >= 3 && slot_key[ply] == undo_stack[game_ply - 3].hash))
-      a.stale_flipped++;
-  } else if (known) {
-    a.swing_two += std::abs(eval - static_eval[ply]);
-    a.swing_two_n++;
+  // The slot improving read and the position it should hold: on the line,
+  // two plies up, or four past a check, or none.
+  uint64_t key = slot_key[ply];
+  int value = static_eval[ply];
+  int back = 2;
+  if (search_steps.improving_on_line) {
+    const int* slot = &line_eval[LINE_EVAL_LEAD + game_ply];
+    back = slot[-2] != EVAL_UNKNOWN ? 2 : slot[-4] != EVAL_UNKNOWN ? 4 : 0;
+    if (back == 4) a.four_back++;
+    if (back == 0) a.none_known++;
+    if (back > 0) {
+      key = line_key[LINE_EVAL_LEAD + game_ply - back];
+      value = slot[-back];
+    }
   }
-  if (known && eval > static_eval[ply]) a.improving++;
+  if (back == 0 || !known || game_ply < back) {
+    if (known && back == 0) a.improving++;
+  } else {
+    const uint64_t expected = undo_stack[game_ply - back].hash;
+    if (key != expected) {
+      a.stale++;
+      if (key == ~expected) a.stale_in_check++;
+      if (key == undo_stack[game_ply - back + 1].hash || (game_ply > back && key == undo_stack[game_ply - back - 1].hash))
+        a.stale_flipped++;
+    } else if (back == 2) {
+      a.swing_two += std::abs(eval - value);
+      a.swing_two_n++;
+    }
+    if (eval > value) a.improving++;
+  }
   if (++eval_serial % EVAL_SAMPLE) return;
   const int full = evaluate(-INFINITE_SCORE, INFINITE_SCORE);
   if (full != eval) a.lazy_differs++;

@@ -59,6 +59,8 @@ struct AuditEval {
   uint64_t stale;         // the slot two plies up was another position's
   uint64_t stale_in_check; // ... because that position was in check and did not evaluate
   uint64_t stale_flipped; // ... that of the position one or three plies up, the other side's (a pass between)
+  uint64_t four_back;     // improving_on_line: the slot four plies up was read, two up being in check
+  uint64_t none_known;    // ... neither was known, improving taken as true
   uint64_t improving;     // improving was set
   double swing_two;       // sum of |eval - eval two plies up| (true grandparent only)
   uint64_t swing_two_n;
@@ -101,8 +103,11 @@ void audit_reduced(int alpha, int new_depth);
 void audit_visit(int node_ply);
 void audit_note_cut_move(int node_ply, int from, int to);
 void audit_exact_node(int node_ply, int best_from, int best_to);
-// A node in check, which leaves its slot of static_eval as it was.
+// A node in check, which leaves its slot of static_eval as it was (and
+// marks its line_eval slot unknown).
 void audit_in_check_node();
+// A root or reply node wrote its line_eval slot, EVAL_UNKNOWN when in check.
+void audit_line_slot(int in_check);
 // The node's static evaluation is in its slot again after a pass wrote its own there.
 void audit_eval_slot_restored();
 // The node's static evaluation, at before_move_loop.

@@ -1,5 +1,7 @@
 #include "search/memory.h"
 
+#include <cstdlib>
+
 #include "core/piece_code.h"
 #include "core/position.h"
 #include "core/score.h"
@@ -49,6 +51,36 @@ void add_history(int from, int to, int bonus) {
   int& h = history[history_row(side)][from][to];
   h += bonus;
   if (h > history_max) history_max = h;
+}
+
+namespace {
+
+// Gravity: a bonus moves a value by less the nearer it already is to the
+// bound on that side. A bonus within the bound keeps the value within it.
+inline int drawn(int h, int bonus) {
+  const int b = bonus > HISTORY_CAP ? HISTORY_CAP : bonus < -HISTORY_CAP ? -HISTORY_CAP : bonus;
+  return h + b - h * std::abs(b) / HISTORY_CAP;
+}
+
+}  // namespace
+
+void update_continuations(int from, int to, int bonus, int16_t (*row1)[64], int16_t (*row2)[64]) {
+  const int code = board[from] + 6;
+  const int t = square_bit(to);
+  if (row1) row1[code][t] = static_cast<int16_t>(drawn(row1[code][t], bonus));
+  if (row2) row2[code][t] = static_cast<int16_t>(drawn(row2[code][t], bonus));
+}
+
+void update_quiet_memories(int from, int to, int bonus, int16_t (*row1)[64], int16_t (*row2)[64]) {
+  int& h = history[history_row(side)][from][to];
+  h = drawn(h, bonus);
+  if (h > history_max) history_max = h;
+  update_continuations(from, to, bonus, row1, row2);
+}
+
+void update_capture_memory(int from, int to, int captured, int bonus) {
+  int16_t& h = capture_history[board[from] + 6][square_bit(to)][captured];
+  h = static_cast<int16_t>(drawn(h, bonus));
 }
 
 }  // namespace zq

@@ -93,6 +93,7 @@ const int lmr_reduction[LMR_ROWS][LMR_COLUMNS] = {
 };
 
 __thread int static_eval[STATIC_EVAL_LEAD + MAX_PLY];
+__thread int line_eval[LINE_EVAL_LEAD + GAME_HISTORY_SIZE];
 
 __thread uint64_t stat_razoring = 0;
 __thread uint64_t stat_static_null = 0;
@@ -150,7 +151,30 @@ int null_move_search(int alpha, int beta, int reduced_depth) {
   return v;
 }
 
+// Whether eval rose since the same side's last position on the line: two
+// plies up, or four when that one was in check; with neither known it is
+// taken as rising, as after a check the position has usually settled.
+inline int improving_on_line(int eval) {
+  const int two = line_eval[LINE_EVAL_LEAD + game_ply - 2];
+  if (two != EVAL_UNKNOWN) return eval > two;
+  const int four = line_eval[LINE_EVAL_LEAD + game_ply - 4];
+  return four == EVAL_UNKNOWN || eval > four;
+}
+
 }  // namespace
+
+void note_line_eval(int in_check) {
+  line_eval[LINE_EVAL_LEAD + game_ply] = in_check ? EVAL_UNKNOWN : static_score(-INFINITE_SCORE, INFINITE_SCORE);
+#ifdef ZQ_AUDIT
+  audit_line_slot(in_check);
+#endif
+}
+
+void note_root_eval() {
+  if (!search_steps.improving_on_line) return;
+  note_line_eval(to_move_in_check());
+  line_eval[LINE_EVAL_LEAD + game_ply - 1] = line_eval[LINE_EVAL_LEAD + game_ply - 2] = EVAL_UNKNOWN;
+}
 
 int advanced_pawn_move(int to) { return board[to] > 0 ? advanced_pawn<WHITE>(to) : advanced_pawn<BLACK>(to); }
 
@@ -291,10 +315,10 @@ int null_move(NodeState& ns, int eval, int alpha, int beta, int depth, int allow
 // beat beta too. Non-PV only, and not near mate scores, whose margins mean
 // nothing; not in the singular test's search, which could cut by the very
 // move it leaves out.
-int probcut(const NodeState& ns, int eval, int eval_two_back, int beta, int depth, int* score) {
+int probcut(const NodeState& ns, bool rising, int beta, int depth, int* score) {
   if (!ns.pv_node && depth >= 10 && beta >= -PROBCUT_SCORE_LIMIT && beta <= PROBCUT_SCORE_LIMIT && !ns.excluded &&
       !left_out(ns, AUDIT_PROBCUT)) {
-    int r = eval >= eval_two_back ? beta + 250 : beta + 300;
+    int r = rising ? beta + 250 : beta + 300;
     if (r > PROBCUT_BETA_CAP) r = PROBCUT_BETA_CAP;
     hash_move = ns.node_hash;
     generate_moves_in_check_known(0);
@@ -372,7 +396,14 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
   ns.eval = eval;
   static_eval[STATIC_EVAL_LEAD + ply] = eval;
   const int eval_two_back = static_eval[ply];
-  ns.improving = eval > eval_two_back;
+  if (search_steps.improving_on_line) {
+    line_eval[LINE_EVAL_LEAD + game_ply] = eval;
+    ns.improving = improving_on_line(eval);
+  } else {
+    ns.improving = eval > eval_two_back;
+  }
+  // ProbCut's margin asks the same question.
+  const bool rising = search_steps.improving_on_line ? ns.improving != 0 : eval >= eval_two_back;
 #ifdef ZQ_AUDIT
   audit_node_eval(eval);
   if (ns.prune_ok && ns.both_have_pieces && allow_null && eval <= 9999 && depth >= 4 * ONE_PLY && depth <= 7 * ONE_PLY) {
@@ -385,7 +416,7 @@ int before_move_loop(NodeState& ns, int alpha, int beta, int depth, int allow_nu
   // 2. to 6.: the steps that may decide the node, in this order.
   if (razor(ns, eval, beta, depth, score) || static_null_move(ns, eval, beta, depth, allow_null, score) ||
       null_move(ns, eval, alpha, beta, depth, allow_null, score) ||
-      probcut(ns, eval, eval_two_back, beta, depth, score) || internal_deepening(ns, alpha, beta, depth, score))
+      probcut(ns, rising, beta, depth, score) || internal_deepening(ns, alpha, beta, depth, score))
     return 1;
   // 7. The futility bound of the move loop.
   set_futility(ns, eval, alpha, depth);
@@ -473,6 +504,9 @@ int extend_or_prune(const NodeState& ns, int index, int depth, int in_check, int
   // killers or captures (they score above any history value), nor when a
   // mate is already known against us, nor under a mate threat.
   if (in_check || ns.mate_threat) return new_depth;
+  // history_max is the main history's alone: with continuation histories
+  // the score holds two more entries, and this mark and the move count's
+  // below are still to be set on the whole score.
   if (moves_counted <= 1 || current_move_score >= history_max || *best < ply - MATE_SCORE) return new_depth;
   if (m.castling || m.promotion || advanced_pawn_move(m.to)) return new_depth;
   if (depth > 14 || ns.pv_node) return new_depth;
@@ -549,13 +583,20 @@ int reduced_search(const NodeState& ns, int index, int depth, int new_depth, int
   const int row = depth / ONE_PLY < LMR_ROWS ? depth / ONE_PLY : LMR_ROWS - 1;
   const int column = moves_counted < LMR_COLUMNS ? moves_counted : LMR_COLUMNS - 1;
   int r = lmr_reduction[row][column];
-  if (search_steps.node_reductions) {
+  if (search_steps.node_reductions || search_steps.history_reductions) {
     // A node whose evaluation fell since two plies up is likely to fail low
     // anyway; the PV, the killers and moves with a strong history are where
     // the best move hides when the first one fails.
-    if (!ns.pv_node && !ns.improving) r++;
-    if (ns.pv_node && r > 1) r--;
-    if (current_move_score >= SCORE_KILLER3 || current_move_score > history_max / 2) r--;
+    if (search_steps.node_reductions && !ns.pv_node && !ns.improving) r++;
+    if (search_steps.node_reductions && ns.pv_node && r > 1) r--;
+    // With history in the reductions the killers and the counter move are
+    // a ply less, and a quiet move a ply less for every HISTORY_PER_PLY of
+    // its score (history and continuations), a ply more for every
+    // HISTORY_PER_PLY below zero.
+    if (search_steps.history_reductions)
+      r -= current_move_score >= SCORE_COUNTER ? 1 : current_move_score / HISTORY_PER_PLY;
+    else if (current_move_score >= SCORE_KILLER3 || current_move_score > history_max / 2)
+      r--;  // history_max is the main history's alone, the score may hold continuations: to be set anew
     if (r < 0) r = 0;
     if (new_depth - r * ONE_PLY < ONE_PLY) r = (new_depth - ONE_PLY) / ONE_PLY;
   }

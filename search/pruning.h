@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/position.h"
+#include "core/score.h"
 #include "search/memory.h"
 
 namespace zq {
@@ -15,12 +16,18 @@ constexpr int LATE_MOVE_DEPTHS = 15;  // depths 0..14
 constexpr int LMR_ROWS = 32;          // depth in plies, at most 31
 constexpr int LMR_COLUMNS = 64;       // legal move number at the node, at most 63
 constexpr int STATIC_EVAL_LEAD = 2;   // unwritten slots before ply 0 of static_eval
+constexpr int HISTORY_PER_PLY = 8000;  // history_reductions: quiet score (history and continuations) a ply of reduction is worth
+constexpr int LINE_EVAL_LEAD = 4;     // slots before game ply 0 of line_eval
+constexpr int EVAL_UNKNOWN = -INFINITE_SCORE - 1;  // line_eval of a position in check or before the root
 
 extern const int futility_margin[FUTILITY_DEPTHS];      // [depth - 2]: margin with more than 4 pieces on the board
 extern const int futility_margin_few[FUTILITY_DEPTHS];  // [depth - 2]: margin with 4 pieces or fewer
 extern const int late_move_count[LATE_MOVE_DEPTHS];     // [depth]: legal moves searched before move-count pruning
 extern const int lmr_reduction[LMR_ROWS][LMR_COLUMNS];  // [depth in plies][move number]: reduction in plies
 extern __thread int static_eval[STATIC_EVAL_LEAD + MAX_PLY];     // [ply + 2]: static evaluation of the node at that ply; slots 0, 1 stay 0
+// [game_ply + LINE_EVAL_LEAD]: static evaluation of the line's position at
+// that game ply, a pass being a ply too, or EVAL_UNKNOWN (improving_on_line).
+extern __thread int line_eval[LINE_EVAL_LEAD + GAME_HISTORY_SIZE];
 
 extern __thread uint64_t stat_razoring;      // "Razoring": razoring returns
 extern __thread uint64_t stat_static_null;   // "Nul_estatic": static null-move returns
@@ -68,6 +75,11 @@ int reduced_search(const NodeState& ns, int index, int depth, int new_depth, int
 // 1 when the pawn now on to is an advanced pawn: on its seventh rank, or on
 // its sixth with no enemy pawn in front of it or beside that square.
 int advanced_pawn_move(int to);
+// With improving_on_line, the position's line_eval slot: its full-window
+// evaluation, EVAL_UNKNOWN when in check. note_root_eval also marks the
+// slots before the root unknown: what came before it is not the line's.
+void note_line_eval(int in_check);
+void note_root_eval();
 // Zeroes the counters above (start of every think).
 void clear_search_counters();
 

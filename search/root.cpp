@@ -4,6 +4,7 @@
 #include "search/root.h"
 
 #include "core/position.h"
+#include "core/search_steps.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
@@ -20,6 +21,7 @@ int reply_search(int alpha1, int beta1, int d) {
   if (stop_search) return 0;
   clear_pv_row();
   const int in_check1 = to_move_in_check();
+  if (search_steps.improving_on_line) note_line_eval(in_check1);
   // Only for the hash move of the ordering: the driver wants real scores.
   int unused_score = 0;
   unsigned char unused_null_ok = 1;

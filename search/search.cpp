@@ -25,13 +25,62 @@ namespace {
 
 constexpr int HISTORY_LIMIT = 1800000;  // history values stay below the capture and killer scores
 constexpr int QUIETS_KEPT = 64;         // quiet moves a node remembers for the malus
+constexpr int CAPTURES_KEPT = 32;       // captures a node remembers for the capture history's malus
 constexpr int SINGULAR_MARGIN = 2;      // the singular test's margin below the hash move's bound, cp a ply
 
-// The history malus at a quiet cut-off: the n quiet moves tried before it
-// lose what the cut-off move gained, so that a move that keeps failing sinks
-// below the untried ones.
-void lower_tried_quiets(const int* from, const int* to, int n, int bonus) {
-  for (int q = 0; q < n; q++) lower_history(from[q], to[q], bonus);
+// The continuation rows a quiet move's update at this node writes: those
+// of the moves one and two plies back, none unless the search keeps
+// continuation histories.
+struct ContinuationRows {
+  int16_t (*one)[64];
+  int16_t (*two)[64];
+};
+ContinuationRows continuation_rows() {
+  if (!search_steps.continuation_history) return ContinuationRows{nullptr, nullptr};
+  return ContinuationRows{continuation_row(1), continuation_row(2)};
+}
+
+// The quiet move from, to gains bonus by gravity in its history and its
+// continuation entries.
+void reward_quiet(int from, int to, int bonus) {
+  const ContinuationRows rows = continuation_rows();
+  update_quiet_memories(from, to, bonus, rows.one, rows.two);
+}
+
+// The history malus: the n quiet moves tried here other than best (as
+// move_pair makes it) lose what the best move gained, so that a move that
+// keeps failing sinks below the untried ones; their continuation entries
+// lose as much.
+void lower_tried_quiets(const int* from, const int* to, int n, int bonus, uint64_t best) {
+  const ContinuationRows rows = continuation_rows();
+  for (int q = 0; q < n; q++) {
+    if (move_pair(from[q], to[q]) == best) continue;
+    if (search_steps.history_gravity) {
+      update_quiet_memories(from[q], to[q], -bonus, rows.one, rows.two);
+    } else {
+      lower_history(from[q], to[q], bonus);
+      update_continuations(from[q], to[q], -bonus, rows.one, rows.two);
+    }
+  }
+}
+
+// The captures a node tried that did not cut: the first kept ones.
+struct TriedCaptures {
+  int n = 0;
+  int from[CAPTURES_KEPT], to[CAPTURES_KEPT], captured[CAPTURES_KEPT];
+  void add(const Move& m) {
+    if (n == CAPTURES_KEPT) return;
+    from[n] = m.from;
+    to[n] = m.to;
+    captured[n++] = m.captured;
+  }
+};
+
+// The capture history at a cut-off by m: a capture gains, and the captures
+// tried before it lose as much.
+void refute_captures(const Move& m, const TriedCaptures& tried, int bonus) {
+  if (m.captured != 0) update_capture_memory(m.from, m.to, m.captured, bonus);
+  for (int q = 0; q < tried.n; q++) update_capture_memory(tried.from[q], tried.to[q], tried.captured[q], -bonus);
 }
 
 // The counter move: the quiet cut-off move m answers the move that led here.
@@ -134,12 +183,12 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
   if (!in_check) {
     int score;
     if (before_move_loop(ns, alpha, beta, depth, allow_null, &score)) return score;
-  }
+  } else {
+    if (search_steps.improving_on_line) line_eval[LINE_EVAL_LEAD + game_ply] = EVAL_UNKNOWN;
 #ifdef ZQ_AUDIT
-  else {
     audit_in_check_node();
-  }
 #endif
+  }
 
   // Singular extension. When the table's lower bound for the
   // hash move, from a search nearly as deep, stands a margin above what any
@@ -174,10 +223,14 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
   int best_from = 0, best_to = 0;
   int moves_counted = 0;
   int bound = TT_UPPER;
-  const int history_bonus = (depth / ONE_PLY) * (depth / ONE_PLY);
-  // The quiet moves that failed to cut here, for the malus.
+  const int history_bonus =
+      search_steps.history_gravity ? quiet_bonus(depth / ONE_PLY) : (depth / ONE_PLY) * (depth / ONE_PLY);
+  // The quiet moves that failed to cut here, for the malus, the best move's
+  // index while it is quiet, and the captures that failed to cut.
   int quiets_tried = 0;
   int quiet_from[QUIETS_KEPT], quiet_to[QUIETS_KEPT];
+  int best_quiet = -1;
+  TriedCaptures captures_tried;
 
 #ifdef ZQ_AUDIT
   audit_visit(ply);
@@ -230,6 +283,7 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
       quiet_from[quiets_tried] = m.from;
       quiet_to[quiets_tried++] = m.to;
     }
+    if (search_steps.capture_history && m.captured != 0 && v < beta) captures_tried.add(m);
     if (v <= best) continue;
     best_from = m.from;
     best_to = m.to;
@@ -237,16 +291,26 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
       best = v;
       continue;
     }
-    raise_history(m.from, m.to, history_bonus);
+    if (!search_steps.history_gravity) {
+      raise_history(m.from, m.to, history_bonus);
+      if (search_steps.continuation_history && quiet) {
+        const ContinuationRows rows = continuation_rows();
+        update_continuations(m.from, m.to, history_bonus, rows.one, rows.two);
+      }
+    }
     if (v < beta) {
       alpha = best = v;
       update_pv(index);
       bound = TT_EXACT;
+      best_quiet = quiet ? index : -1;
       continue;
     }
     update_killers(v, m.from, m.to, m.captured, m.promotion);
-    if (search_steps.history_malus && quiet) lower_tried_quiets(quiet_from, quiet_to, quiets_tried, history_bonus);
+    if (search_steps.history_gravity && quiet) reward_quiet(m.from, m.to, history_bonus);
+    if (search_steps.history_malus && quiet)
+      lower_tried_quiets(quiet_from, quiet_to, quiets_tried, history_bonus, move_pair(m.from, m.to));
     if (search_steps.counter_move && quiet) remember_counter(m);
+    if (search_steps.capture_history) refute_captures(m, captures_tried, history_bonus);
     if (!excluded) tt_store(depth, v, TT_LOWER, m.from, m.to);
     return v;
   }
@@ -257,6 +321,14 @@ int search(int alpha, int beta, int depth, int allow_null, int in_check, uint64_
 #ifdef ZQ_AUDIT
   if (bound == TT_EXACT && !excluded) audit_exact_node(ply, best_from, best_to);
 #endif
+  // Under gravity the quiet move best at a PV node gains as a cut-off would
+  // have it, the quiet moves tried before it losing with the malus.
+  if (search_steps.history_gravity && bound == TT_EXACT && best_quiet >= 0) {
+    const Move& m = move_list[best_quiet];
+    reward_quiet(m.from, m.to, history_bonus);
+    if (search_steps.history_malus)
+      lower_tried_quiets(quiet_from, quiet_to, quiets_tried, history_bonus, move_pair(m.from, m.to));
+  }
   if (!excluded) tt_store(depth, best, bound, best_from, best_to);
   return best;
 }

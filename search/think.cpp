@@ -8,6 +8,7 @@
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/score.h"
+#include "core/search_steps.h"
 #include "core/style.h"
 #include "eval/net_accumulator.h"
 #include "knowledge/opening_book.h"
@@ -20,6 +21,7 @@
 #include "search/clock.h"
 #include "search/line_completion.h"
 #include "search/memory.h"
+#include "search/pruning.h"
 #include "search/root.h"
 #include "search/root_lines.h"
 #include "search/search.h"
@@ -48,6 +50,13 @@ SearchLimits search_limits;
 namespace {
 
 constexpr int WINDOW_BELOW = 40;  // an iteration's window reaches this far below the last result
+// The aspiration root (aspiration_root): from this iteration on, a window
+// this wide each side of the last score, which a fail widens on its side
+// by half its width and a constant, to the whole side past the limit.
+constexpr int ASPIRATION_FIRST = 5;
+constexpr int ASPIRATION_DELTA = 16;
+constexpr int ASPIRATION_STEP = 10;
+constexpr int ASPIRATION_LIMIT = 600;
 constexpr int PACE_POLL_MS = 5;   // the strength limit's wait polls the input this often
 
 ThreadLine adopted;                // a helper's line the main thread takes
@@ -206,6 +215,92 @@ bool search_root_moves(int m, int n, int& alpha, int& beta, bool& stable) {
   return false;
 }
 
+// The aspiration root's pass of iteration n over the m root moves in the
+// window (alpha, beta): the first move in the window, the others on a zero
+// window at the best score, re-searched in the window when they beat it.
+// A move that beats alpha is proved better than the window's floor and
+// becomes the best move with its line at once; the pass ends when one
+// reaches beta. Returns the best score found: at most alpha when the pass
+// failed low, when the move to play is still the one before it. *over
+// is set when a mate ends the search.
+int aspiration_pass(int m, int n, int alpha, int beta, bool& stable, bool* over) {
+  const int d = ONE_PLY * (n - 1);
+  int best = -INFINITE_SCORE;
+  bool first = true;
+  for (int i = 0; i < m; i++) {
+    if (stop_search) break;
+    pv_table[0][0].from = 0;
+    if (think_hooks.progress && !bench_mode) think_hooks.progress(i);
+    if (alpha >= MATE_BOUND && n > 8) {
+      *over = true;
+      return alpha;
+    }
+    if (move_list[i].score == SCORE_PICKED) continue;
+    first_root_move = first ? 1 : 0;
+    make_move(i);
+    int v;
+    if (first) {
+      v = -reply_search(-beta, -alpha, d);
+    } else {
+      v = -reply_search(-alpha - 1, -alpha, d);
+      if (v > alpha && v < beta && !stop_search) v = -reply_search(-beta, -alpha, d);
+    }
+    unmake_move();
+    if (stop_search) break;
+    first = false;
+    if (v > best) best = v;
+    if (v <= alpha) continue;
+    update_pv(i);
+    save_best_line();
+    best_line_score = v;
+    if (thinking_shown(n)) report_best_line(n, v);
+    if (i > 0) {
+      promote_to_front(i);
+      best_move_changes[n]++;
+      if (n >= 4) stable = false;
+      time_policy->new_best_move(n);
+    }
+    if (v >= beta) return v;
+    alpha = v;
+  }
+  return best;
+}
+
+// Iteration n of the aspiration root, last the score of the iteration
+// before: passes in a window around it until one ends inside. A fail-low
+// keeps the move to play until a wider pass proves another; a fail-high
+// keeps the move that reached beta. Returns the iteration's score; true in
+// *over when the search is over (a mate proved).
+int aspiration_iteration(int m, int n, int last, bool& stable, bool* over) {
+  int delta = ASPIRATION_DELTA;
+  int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+  if (n >= ASPIRATION_FIRST && !is_mate_score(last)) {
+    alpha = last - delta;
+    beta = last + delta;
+  }
+  for (;;) {
+    const int v = aspiration_pass(m, n, alpha, beta, stable, over);
+    if (stop_search && best_line[0].from == 0) {
+      // Stopped before any move was proved: the first one is played.
+      pv_table[1][0].from = 0;
+      update_pv(0);
+      save_best_line();
+    }
+    if (*over || stop_search) return best_line_score;
+    if (v > alpha && v < beta) {
+      if (v > MATE_BOUND) *over = true;
+      return v;
+    }
+    delta += delta / 2 + ASPIRATION_STEP;
+    if (v <= alpha) {
+      if (time_policy->root_failed_low) time_policy->root_failed_low(n, v);
+      alpha = delta > ASPIRATION_LIMIT || v - delta <= -INFINITE_SCORE ? -INFINITE_SCORE : v - delta;
+    } else {
+      beta = delta > ASPIRATION_LIMIT || v + delta >= INFINITE_SCORE ? INFINITE_SCORE : v + delta;
+    }
+  }
+}
+
 // After iteration n: a helper that finished a deeper one, searched on the
 // same root moves with the same table, may be handed to the main thread by
 // the threads' vote, which goes on from there. True when the search is over.
@@ -236,17 +331,28 @@ int iterate(int m, int legal, int depth_limit) {
   bool stable = true;
   for (;;) {
     const int n = current_iteration;
-    if (n >= 2) {
-      // Aspiration: the result usually stays near the last one, and a window
-      // ending at it lets the first move be confirmed by a fail high.
-      const int A = alpha;
-      alpha = A - WINDOW_BELOW > -INFINITE_SCORE ? A - WINDOW_BELOW : -INFINITE_SCORE;
-      beta = A < INFINITE_SCORE ? A : INFINITE_SCORE;
+    if (search_steps.aspiration_root) {
+      if (stop_search) return alpha;
+      note_main_iteration(n);
+      if (!iteration_may_start(n, legal, stable)) return alpha;
+      bool over = false;
+      const int v = aspiration_iteration(m, n, alpha, stable, &over);
+      if (stop_search) return best_line_score;
+      alpha = v;
+      if (over) return alpha;
+    } else {
+      if (n >= 2) {
+        // Aspiration: the result usually stays near the last one, and a window
+        // ending at it lets the first move be confirmed by a fail high.
+        const int A = alpha;
+        alpha = A - WINDOW_BELOW > -INFINITE_SCORE ? A - WINDOW_BELOW : -INFINITE_SCORE;
+        beta = A < INFINITE_SCORE ? A : INFINITE_SCORE;
+      }
+      if (stop_search) return alpha;
+      note_main_iteration(n);
+      if (!iteration_may_start(n, legal, stable)) return alpha;
+      if (search_root_moves(m, n, alpha, beta, stable)) return alpha;
     }
-    if (stop_search) return alpha;
-    note_main_iteration(n);
-    if (!iteration_may_start(n, legal, stable)) return alpha;
-    if (search_root_moves(m, n, alpha, beta, stable)) return alpha;
 
     if (think_hooks.iteration_finished && !stop_search) think_hooks.iteration_finished(n, alpha);
     record_iteration(n, alpha, move_list[0]);
@@ -330,6 +436,7 @@ ThinkResult think_once() {
 
   ply = 0;
   clear_statistics();
+  note_root_eval();
   current_iteration = 1;
   unstable_best_move = 0;
   best_move_changes[1] = 0;

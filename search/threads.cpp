@@ -18,6 +18,7 @@
 #include "moves/move_memories.h"
 #include "moves/ordering.h"
 #include "search/memory.h"
+#include "search/pruning.h"
 #include "search/root.h"
 #include "search/statistics.h"
 #include "search/think.h"
@@ -220,6 +221,7 @@ void helper_main(Helper* self) {
     clear_move_memories();
     hash_move = ShortMove{0, 0, 0, 0, 0};
     net_begin_search(search_steps.net_eval);
+    note_root_eval();
     helper_search(self, m, depth_limit);
     net_end_search();
     self->iteration.store(0, std::memory_order_relaxed);

@@ -75,6 +75,14 @@ void strong_new_best_move(int n) {
   update_time_scale(n);
 }
 
+// A root fail-low: the score falls at least to the bound, and the move may
+// be refuted, so the poll gives the time of an unsettled search at once.
+void strong_root_failed_low(int n, int bound) {
+  const int changes = best_move_changes[n] + (n >= 2 ? best_move_changes[n - 1] / 2 : 0);
+  const int scale = strong_time_scale(changes, 0, finished_iterations >= 1 ? latest_score - bound : 0);
+  if (scale > time_scale) time_scale = scale;
+}
+
 // The strong style's own limits; a ponder search keeps the common rule.
 bool strong_must_stop(int64_t now) {
   if (search_limits.ponder) return classic_must_stop(now);
@@ -83,8 +91,9 @@ bool strong_must_stop(int64_t now) {
 
 }  // namespace
 
-const TimePolicy classic_time_policy = {classic_may_start, classic_new_best_move, classic_must_stop, false};
-const TimePolicy strong_time_policy = {strong_may_start, strong_new_best_move, strong_must_stop, true};
+const TimePolicy classic_time_policy = {classic_may_start, classic_new_best_move, classic_must_stop, false, nullptr};
+const TimePolicy strong_time_policy = {strong_may_start, strong_new_best_move, strong_must_stop, true,
+                                       strong_root_failed_low};
 const TimePolicy* time_policy = &classic_time_policy;
 
 void start_time_use() {

@@ -22,10 +22,13 @@ struct TimePolicy {
   bool (*must_stop)(int64_t now);
   // A fixed move time is spent whole: an easy recapture does not end it.
   bool whole_move_time;
+  // Iteration n's root failed low, below bound, under an aspiration window
+  // (null: nothing changes); its search goes on in a wider window.
+  void (*root_failed_low)(int n, int bound);
 };
 
 extern const TimePolicy classic_time_policy;  // a budget, iterations until 60% of it, a second budget when the best move is in doubt
-extern const TimePolicy strong_time_policy;   // an aim scaled by the best move's changes, the score's fall and its stability
+extern const TimePolicy strong_time_policy;   // an aim scaled by the best move's changes, the score's fall (a root fail-low's too) and its stability
 extern const TimePolicy* time_policy;         // of the running search (main thread); classic's until a think sets it
 
 // The time use's record, cleared at the start of every think.

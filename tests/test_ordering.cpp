@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "core/fen.h"
@@ -34,6 +35,8 @@ class Ordering : public EngineTest {
     hash_move = ShortMove{0, 0, 0, 0, 0};
     clear_move_memories();
     std::memset(pv_table, 0, sizeof pv_table);
+    std::memset(continuation_history, 0, sizeof continuation_history);
+    std::memset(capture_history, 0, sizeof capture_history);
   }
 };
 
@@ -175,6 +178,150 @@ TEST_F(Ordering, LowestHistoryIsStillPicked) {
   std::string order;
   for (int index; (index = pick_next()) >= 0;) order += std::string(coordinate_text(index)) + " ";
   EXPECT_EQ(order, "e1d2 e1e2 e1f2 e1f1 e1d1 ");
+}
+
+// Plays the moves given as coordinate text from the position set up, each
+// generated and made at the next ply.
+void play_line(std::initializer_list<const char*> moves) {
+  ply = 0;
+  move_start[0] = 0;
+  for (const char* text : moves) {
+    generate_moves();
+    int index = -1;
+    for (int i = move_start[ply]; i < move_start[ply + 1]; i++)
+      if (std::string(coordinate_text(i)) == text) index = i;
+    ASSERT_GE(index, 0) << text;
+    make_move(index);
+  }
+}
+
+// The score of the move given as coordinate text in a fresh generation at
+// the current ply, -1 if it is not generated.
+int generated_score(const char* text) {
+  generate_moves();
+  for (int i = move_start[ply]; i < move_start[ply + 1]; i++)
+    if (std::string(coordinate_text(i)) == text) return move_list[i].score;
+  return -1;
+}
+
+// The strong style's quiet score adds to history what the move did after
+// the moves one and two plies back; the man of the move two plies back is
+// the one the reply took. Classic reads history alone.
+TEST_F(Ordering, ContinuationHistoriesOfTheStrongStyle) {
+  struct Case {
+    Style style;
+    const char* move;  // White's third-ply move, coordinate text
+    int expected;
+  } cases[] = {
+      {Style::strong, "h1g1", 100 + 20 + 3},
+      {Style::strong, "h1h2", 100 + 20 + 3},  // the same rows at another square
+      {Style::classic, "h1g1", 100},
+  };
+  const SearchSteps kept = search_steps;
+  for (const Case& c : cases) {
+    search_steps = style_row(c.style).steps;
+    // The knight goes to c3 and the bishop takes it there.
+    parse_fen("4k3/8/5b2/8/8/8/8/1N5K w - -");
+    clear_memories();
+    play_line({"b1c3", "f6c3"});
+    const int c3 = square_bit(sq("c3")), to = square_bit(sq(c.move + 2));
+    history[history_row(side)][sq(c.move)][sq(c.move + 2)] = 100;
+    continuation_history[-BISHOP + 6][c3][KING + 6][to] = 20;
+    continuation_history[KNIGHT + 6][c3][KING + 6][to] = 3;
+    continuation_history[BISHOP + 6][c3][KING + 6][to] = 1000;  // no such move was made
+    EXPECT_EQ(generated_score(c.move), c.expected) << style_name(c.style) << " " << c.move;
+    unmake_move();
+    unmake_move();
+  }
+  search_steps = kept;
+}
+
+// The strong style's capture history moves a capture within its band by a
+// sixteenth of its value; classic's captures score by victim and taker alone.
+TEST_F(Ordering, CaptureHistoryOfTheStrongStyle) {
+  struct Case {
+    Style style;
+    const char* fen;
+    const char* move;
+    int history;  // capture_history of the move
+    int expected;
+  } cases[] = {
+      {Style::strong, "4k3/8/8/3q4/4P3/8/8/4K3 w - -", "e4d5", 1600, 1865740 + 100},
+      {Style::strong, "4k3/8/8/3q4/4P3/8/8/4K3 w - -", "e4d5", -1600, 1865740 - 100},
+      {Style::strong, "4k3/8/4p3/3p4/8/8/8/3QK3 w - -", "d1d5", -HISTORY_CAP, 1809610 - 625},  // defended
+      {Style::classic, "4k3/8/8/3q4/4P3/8/8/4K3 w - -", "e4d5", 1600, 1865740},
+  };
+  const SearchSteps kept = search_steps;
+  for (const Case& c : cases) {
+    search_steps = style_row(c.style).steps;
+    parse_fen(c.fen);
+    clear_memories();
+    capture_history[board[sq(c.move)] + 6][square_bit(sq(c.move + 2))][kind_of(board[sq(c.move + 2)])] =
+        static_cast<int16_t>(c.history);
+    ply = 0;
+    move_start[0] = 0;
+    EXPECT_EQ(generated_score(c.move), c.expected) << style_name(c.style) << " " << c.fen;
+  }
+  search_steps = kept;
+}
+
+// The strong style's updates draw each memory back by its own size: a
+// thousand refutations take a move's history and continuation entries to
+// the bound and no further, a thousand successes to the other bound, and a
+// move at the lowest is still picked, last.
+TEST_F(Ordering, StrongHistoriesStayWithinTheirBound) {
+  const SearchSteps kept = search_steps;
+  search_steps = style_row(Style::strong).steps;
+  parse_fen("4k3/8/8/8/8/8/8/4K3 w - -");
+  play_line({"e1e2", "e8e7", "e2e1", "e7e8"});
+  int16_t(*row1)[64] = continuation_row(1);
+  int16_t(*row2)[64] = continuation_row(2);
+  ASSERT_NE(row1, nullptr);
+  ASSERT_NE(row2, nullptr);
+  const int d1 = square_bit(sq("d1")), f1 = square_bit(sq("f1"));
+  for (int n = 0; n < 1000; n++) {
+    update_quiet_memories(sq("e1"), sq("d1"), -quiet_bonus(30), row1, row2);
+    update_quiet_memories(sq("e1"), sq("f1"), quiet_bonus(30), row1, row2);
+  }
+  EXPECT_EQ(history[history_row(side)][sq("e1")][sq("d1")], -HISTORY_CAP);
+  EXPECT_EQ(row1[KING + 6][d1], -HISTORY_CAP);
+  EXPECT_EQ(row2[KING + 6][d1], -HISTORY_CAP);
+  EXPECT_EQ(history[history_row(side)][sq("e1")][sq("f1")], HISTORY_CAP);
+  EXPECT_EQ(row1[KING + 6][f1], HISTORY_CAP);
+  EXPECT_EQ(row2[KING + 6][f1], HISTORY_CAP);
+  EXPECT_EQ(generated_score("e1d1"), -3 * HISTORY_CAP);
+  start_picking();
+  std::string order;
+  for (int index; (index = pick_next()) >= 0;) order += std::string(coordinate_text(index)) + " ";
+  EXPECT_EQ(order, "e1f1 e1d2 e1e2 e1f2 e1d1 ");
+  for (int n = 0; n < 4; n++) unmake_move();
+  search_steps = kept;
+}
+
+// Continuation histories kept without gravity: a move whose history sank
+// to its floor and whose rows sank to their bound scores just above the
+// mark of a move already picked, and is still picked, last.
+TEST_F(Ordering, ContinuationsWithoutGravityStayAbovePicked) {
+  const SearchSteps kept = search_steps;
+  search_steps = SearchSteps{};
+  search_steps.continuation_history = true;
+  parse_fen("4k3/8/8/8/8/8/8/4K3 w - -");
+  play_line({"e1e2", "e8e7", "e2e1", "e7e8"});
+  for (int n = 0; n < 1000; n++) {
+    lower_history(sq("e1"), sq("d1"), 961);
+    update_continuations(sq("e1"), sq("d1"), -quiet_bonus(30), continuation_row(1), continuation_row(2));
+  }
+  EXPECT_EQ(history[history_row(side)][sq("e1")][sq("d1")], HISTORY_FLOOR);
+  EXPECT_EQ(continuation_row(1)[KING + 6][square_bit(sq("d1"))], -HISTORY_CAP);
+  EXPECT_EQ(generated_score("e1d1"), SCORE_PICKED + 1);
+  start_picking();
+  int picked = 0;
+  std::string last;
+  for (int index; (index = pick_next()) >= 0; picked++) last = coordinate_text(index);
+  EXPECT_EQ(picked, 5);
+  EXPECT_EQ(last, "e1d1");
+  for (int n = 0; n < 4; n++) unmake_move();
+  search_steps = kept;
 }
 
 TEST_F(Ordering, ScoresOfQuiescenceCaptures) {

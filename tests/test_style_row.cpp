@@ -3,7 +3,9 @@
 // root search asks the row's time policy before an iteration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "core/search_steps.h"
 #include "core/style.h"
 #include "moves/move_memories.h"
+#include "moves/ordering.h"
 #include "search/limits.h"
 #include "search/pruning.h"
 #include "search/start_up.h"
@@ -47,7 +50,8 @@ class StyleRowTest : public EngineTest {
 
   // Nodes of fixed-depth searches of every position from empty tables,
   // each under the row, or under the style in force when row is null.
-  static uint64_t nodes_of(const StyleRow* row, int depth = 6) {
+  // slot_fill: what the evaluation slots hold before each search.
+  static uint64_t nodes_of(const StyleRow* row, int depth = 6, int slot_fill = 0) {
     uint64_t total = 0;
     bench_mode = 1;
     for (const char* fen : positions) {
@@ -57,7 +61,8 @@ class StyleRowTest : public EngineTest {
       // A node in check leaves its evaluation slot as the last search left
       // it, and quiescence orders by the last line: every search starts
       // from the same.
-      std::memset(static_eval, 0, sizeof static_eval);
+      std::fill(std::begin(static_eval), std::end(static_eval), slot_fill);
+      std::fill(std::begin(line_eval), std::end(line_eval), slot_fill);
       std::memset(pv_table, 0, sizeof pv_table);
       SearchLimits limits;
       limits.depth = depth;
@@ -95,6 +100,12 @@ TEST_F(StyleRowTest, EachStrongStepTurnsAloneOnAndOff) {
       {"late-move pruning", &SearchSteps::late_move_pruning, 6, false},
       {"exchange pruning of captures", &SearchSteps::see_capture_pruning, 6, false},
       {"history pruning", &SearchSteps::history_pruning, 6, false},
+      {"continuation histories", &SearchSteps::continuation_history, 6, true},
+      {"history by depth and gravity", &SearchSteps::history_gravity, 6, true},
+      {"capture history", &SearchSteps::capture_history, 6, true},
+      {"history in the reductions", &SearchSteps::history_reductions, 6, true},
+      {"improving on the line", &SearchSteps::improving_on_line, 9, false},
+      {"aspiration root", &SearchSteps::aspiration_root, 7, false},
   };
   const StyleRow none = style_row(Style::classic);
   const StyleRow every = style_row(Style::strong);
@@ -117,6 +128,20 @@ TEST_F(StyleRowTest, EachStrongStepTurnsAloneOnAndOff) {
     alone_off.steps.*s.field = !s.strong;
     EXPECT_NE(nodes_of(&alone_off, s.depth), base_every) << s.name << " alone turned in the strong row changed nothing";
   }
+}
+
+// improving compares a node's evaluation with its own line's: whatever the
+// slots held before the search (a past search's values), the tree is the
+// same. Without the step it is not: the root and its replies leave their
+// slots as they were, so do nodes in check, and a pass reads the other
+// side's value.
+TEST_F(StyleRowTest, ImprovingReadsOnlyItsOwnLine) {
+  StyleRow every = style_row(Style::strong);
+  every.steps.improving_on_line = true;
+  StyleRow old_slots = every;
+  old_slots.steps.improving_on_line = false;
+  EXPECT_EQ(nodes_of(&every, 7, 20000), nodes_of(&every, 7, -20000));
+  EXPECT_NE(nodes_of(&old_slots, 7, 20000), nodes_of(&old_slots, 7, -20000));
 }
 
 // The search reads its row, never the style: with the weights unchanged,
@@ -147,7 +172,7 @@ bool up_to_three(int n, int64_t) {
 }
 void no_news(int) {}
 bool never_stop(int64_t) { return false; }
-const TimePolicy three_iterations = {up_to_three, no_news, never_stop, false};
+const TimePolicy three_iterations = {up_to_three, no_news, never_stop, false, nullptr};
 
 // The normal search, the lines of MultiPV and the strength limit all start
 // their iterations as the row's policy says (MultiPV used to ask classic's
@@ -172,6 +197,71 @@ TEST_F(StyleRowTest, EveryRootSearchAsksTheRowBeforeAnIteration) {
     ASSERT_FALSE(asked.empty()) << c.name;
     EXPECT_EQ(asked.back(), 4) << c.name;
   }
+}
+
+// A policy that lets every iteration start until a root fail-low and stops
+// the search at the first poll after it, keeping the move that was best
+// then (the wider pass may end before a poll: no iteration follows it).
+int failed_low_at = 0;
+bool proved_after_fail_low = false;
+Move best_before_fail_low{};
+bool until_fail_low(int, int64_t) { return failed_low_at == 0; }
+void note_new_best(int) {
+  if (failed_low_at) proved_after_fail_low = true;
+}
+bool stop_after_fail_low(int64_t) { return failed_low_at != 0; }
+void note_fail_low(int n, int) {
+  if (failed_low_at) return;
+  failed_low_at = n;
+  best_before_fail_low = move_list[0];
+}
+const TimePolicy stopped_on_fail_low = {until_fail_low, note_new_best, stop_after_fail_low, false, note_fail_low};
+
+// The aspiration root: a fail-low tells the time policy, and a search
+// stopped in the wider window that follows plays the move that was best
+// before it. These positions'
+// first moves are refuted deeper. The root without the step never fails
+// low: its first move's window is open below once it fails.
+TEST_F(StyleRowTest, AFailLowKeepsTheBestMoveUntilAnotherIsProved) {
+  const char* const fens[] = {
+      "1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b - -",
+      "rnbqkb1r/p3pppp/1p6/2ppP3/3N4/2P5/PPP1QPPP/R1B1KB1R w KQkq -",
+      "r1b2rk1/2q1b1pp/p2ppn2/1p6/3QP3/1BN1B3/PPP3PP/R4RK1 w - -",
+      "2r3k1/pppR1pp1/4p3/4P1P1/5P2/1P4K1/P1P5/8 w - -",
+  };
+  int fail_lows = 0;
+  for (const bool on : {true, false}) {
+    for (const char* fen : fens) {
+      ASSERT_EQ(parse_fen(fen), 1) << fen;
+      clear_hash_tables();
+      clear_move_memories();
+      failed_low_at = 0;
+      proved_after_fail_low = false;
+      SearchLimits limits;
+      limits.depth = 11;
+      StyleRow row = style_row(Style::strong);
+      row.steps.aspiration_root = on;
+      row.time = &stopped_on_fail_low;
+      const ThinkResult r = think(limits, row);
+      ASSERT_EQ(r.outcome, THINK_MOVE) << fen;
+      if (!on) {
+        EXPECT_EQ(failed_low_at, 0) << fen;
+        continue;
+      }
+      if (!failed_low_at) continue;
+      fail_lows++;
+      EXPECT_GE(failed_low_at, 5) << fen;
+      const Move& played = move_list[r.slot];
+      EXPECT_NE(played.score, SCORE_PICKED) << fen << ": an illegal move";
+      if (proved_after_fail_low) continue;
+      EXPECT_EQ(played.from, best_before_fail_low.from) << fen;
+      EXPECT_EQ(played.to, best_before_fail_low.to) << fen;
+      // The iteration before, or this one when a pass of it failed high first.
+      EXPECT_GE(r.depth, failed_low_at - 1) << fen;
+      EXPECT_LE(r.depth, failed_low_at) << fen;
+    }
+  }
+  EXPECT_GE(fail_lows, 2);
 }
 
 }  // namespace

@@ -132,6 +132,10 @@ int audit_tool(int argc, char** argv) {
   std::printf("  of those, that position was in check: %.1f %%\n", 100.0 * mean(static_cast<double>(e.stale_in_check), e.nodes));
   std::printf("  of those, the slot of the other side's position one or three plies up (a pass between): %.1f %%\n",
               100.0 * mean(static_cast<double>(e.stale_flipped), e.nodes));
+  if (e.four_back || e.none_known)
+    std::printf("  past a check, the slot four plies up read: %.1f %%, neither known (improving): %.1f %%\n",
+                100.0 * mean(static_cast<double>(e.four_back), e.nodes),
+                100.0 * mean(static_cast<double>(e.none_known), e.nodes));
   std::printf("  mean |eval - eval two plies up| %.1f cp (%llu nodes)\n", mean(e.swing_two, e.swing_two_n),
               static_cast<unsigned long long>(e.swing_two_n));
   std::printf("  mean |eval + eval after a pass| %.1f cp, |quiescence - eval| %.1f cp (signed %+.1f), %llu nodes\n",
