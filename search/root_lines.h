@@ -27,10 +27,10 @@ struct StrengthRow {
 // The calibrated levels, lowest first; each row is tuned on its own (the
 // README gives each row's games). The last row is the top of the range.
 constexpr StrengthRow STRENGTH_ROWS[] = {
-    {1320, 1900, 110, Style::classic},
-    {1600, 9500, 75, Style::classic},
-    {1900, 53350, 37, Style::classic},
-    {2000, 94868, 25, Style::strong},
+    {1320, 2200, 120, Style::classic},
+    {1600, 28000, 40, Style::classic},
+    {1900, 170000, 25, Style::classic},
+    {2000, 400000, 20, Style::strong},
     {2200, 0, 0, Style::strong},
 };
 constexpr int STRENGTH_ROW_COUNT = sizeof STRENGTH_ROWS / sizeof STRENGTH_ROWS[0];
