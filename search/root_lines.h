@@ -28,9 +28,9 @@ struct StrengthRow {
 // README gives each row's games). The last row is the top of the range.
 constexpr StrengthRow STRENGTH_ROWS[] = {
     {1320, 2200, 120, Style::classic},
-    {1600, 28000, 40, Style::classic},
-    {1900, 170000, 25, Style::classic},
-    {2000, 400000, 20, Style::strong},
+    {1600, 32000, 40, Style::classic},
+    {1900, 225000, 22, Style::classic},
+    {2000, 700000, 16, Style::strong},
     {2200, 0, 0, Style::strong},
 };
 constexpr int STRENGTH_ROW_COUNT = sizeof STRENGTH_ROWS / sizeof STRENGTH_ROWS[0];
