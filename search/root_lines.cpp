@@ -38,27 +38,6 @@ uint32_t next_choice() {
   return static_cast<uint32_t>(choice_random.next() >> 32);
 }
 
-// What a strength of elo searches and how far it strays: the nodes of a
-// move (growing tenfold every 400 Elo, STRENGTH_NODES_1800 at 1800), and
-// the most centipawns it may give away on a move.
-struct StrengthLevel {
-  uint64_t nodes;
-  int slack_cp;
-};
-
-constexpr double STRENGTH_NODES_1800 = 30000;  // nodes of a move at 1800
-constexpr int STRENGTH_SLACK_MAX = 100;      // centipawns the lowest strength may give away
-
-StrengthLevel level_of(int elo) {
-  const int e = elo < STRENGTH_ELO_MIN ? STRENGTH_ELO_MIN : elo > STRENGTH_ELO_MAX ? STRENGTH_ELO_MAX : elo;
-  const int span = STRENGTH_ELO_MAX - STRENGTH_ELO_MIN;
-  const int below = STRENGTH_ELO_MAX - e;
-  StrengthLevel s;
-  s.nodes = static_cast<uint64_t>(STRENGTH_NODES_1800 * std::pow(10.0, (e - 1800) / 400.0));
-  s.slack_cp = STRENGTH_SLACK_MAX * below / span;
-  return s;
-}
-
 void save_line(int slot) { save_root_line(line_moves[slot]); }
 
 void load_line(int slot) { load_root_line(line_moves[slot]); }
@@ -95,7 +74,7 @@ void report_lines(int n, int shown) {
 // The line the strength limit plays: the best line's score against each
 // other line's, each with a random allowance up to the level's slack.
 int strength_choice(int shown) {
-  const StrengthLevel level = level_of(search_limits.strength_elo);
+  const StrengthRow level = strength_level(search_limits.strength_elo);
   const int best = line_score[order[0]];
   if (is_mate_score(best)) return 0;
   int chosen = 0, chosen_value = -INFINITE_SCORE;
@@ -123,13 +102,29 @@ bool filter_holds(const ShortMove& f, const Move& m) {
 
 }  // namespace
 
+StrengthRow strength_level(int elo) {
+  int i = 0;  // the row at or below elo
+  while (i + 1 < STRENGTH_ROW_COUNT && STRENGTH_ROWS[i + 1].elo <= elo) i++;
+  const StrengthRow& low = STRENGTH_ROWS[i];
+  if (elo <= low.elo || i + 1 == STRENGTH_ROW_COUNT) return low;
+  const StrengthRow& high = STRENGTH_ROWS[i + 1];
+  if (high.style != low.style || low.nodes == 0 || high.nodes == 0) return low;
+  const double t = static_cast<double>(elo - low.elo) / (high.elo - low.elo);
+  StrengthRow s = low;
+  s.elo = elo;
+  s.nodes = static_cast<uint64_t>(std::lround(static_cast<double>(low.nodes) *
+                                              std::pow(static_cast<double>(high.nodes) / low.nodes, t)));
+  s.slack_cp = static_cast<int>(std::lround(low.slack_cp + (high.slack_cp - low.slack_cp) * t));
+  return s;
+}
+
 bool strength_limited() {
-  return search_limits.strength_elo > 0 && search_limits.strength_elo < STRENGTH_ELO_MAX;
+  return search_limits.strength_elo > 0 && strength_level(search_limits.strength_elo).nodes != 0;
 }
 
 Style style_in_force(Style chosen, int strength_elo) {
   if (strength_elo <= 0) return chosen;
-  return strength_elo >= STRENGTH_STRONG_FROM ? Style::strong : Style::classic;
+  return strength_level(strength_elo).style;
 }
 
 bool root_lines_needed() { return search_limits.lines > 1 || strength_limited(); }
@@ -167,7 +162,7 @@ int iterate_lines(int m, int legal, int depth_limit) {
   uint64_t node_limit = 0;  // nodes of this move under the strength limit; 0 for none
   if (strength_limited()) {
     if (want < STRENGTH_LINES) want = STRENGTH_LINES;
-    node_limit = level_of(search_limits.strength_elo).nodes;
+    node_limit = strength_level(search_limits.strength_elo).nodes;
   }
   bool out_of_nodes = false;
   int best_slot = -1;  // the best line's slot after the last iteration

@@ -4,6 +4,8 @@
 // always play the best.
 #pragma once
 
+#include <cstdint>
+
 #include "core/style.h"
 #include "moves/move_memories.h"
 #include "search/limits.h"
@@ -11,14 +13,41 @@
 namespace zq {
 
 constexpr int MAX_LINES = 64;          // most lines a search reports
-constexpr int STRENGTH_ELO_MIN = 1400;
-constexpr int STRENGTH_ELO_MAX = 2200;
-constexpr int STRENGTH_STRONG_FROM = 2000;  // lowest strength that plays the strong style
+
+// One level of the strength limit, measured against an opponent of that
+// strength: the nodes a move searches (0: the engine at full strength,
+// unlimited), the most centipawns a move may give away, and the style.
+struct StrengthRow {
+  int elo;
+  uint64_t nodes;
+  int slack_cp;
+  Style style;
+};
+
+// The calibrated levels, lowest first; each row is tuned on its own (the
+// README gives each row's games). The last row is the top of the range.
+constexpr StrengthRow STRENGTH_ROWS[] = {
+    {1320, 2200, 120, Style::classic},
+    {1600, 32000, 40, Style::classic},
+    {1900, 225000, 22, Style::classic},
+    {2000, 700000, 16, Style::strong},
+    {2200, 0, 0, Style::strong},
+};
+constexpr int STRENGTH_ROW_COUNT = sizeof STRENGTH_ROWS / sizeof STRENGTH_ROWS[0];
+constexpr int STRENGTH_ELO_MIN = STRENGTH_ROWS[0].elo;
+constexpr int STRENGTH_ELO_MAX = STRENGTH_ROWS[STRENGTH_ROW_COUNT - 1].elo;
+
+// The level of a strength (clamped to the range): a row's own values at
+// its number; between two rows, the lower row's style, with the nodes
+// interpolated geometrically and the allowance linearly between the two
+// when both play that style and search a budget, the lower row's values
+// otherwise.
+StrengthRow strength_level(int elo);
 
 // The style a search plays: the chosen one at full strength (strength_elo
-// 0); under the strength limit, the strong style from STRENGTH_STRONG_FROM
-// up, so that the top levels reach the strong engine, and the classic below,
-// where the levels were calibrated on it.
+// 0); under the strength limit, its level's, so that the top levels reach
+// the strong engine and the lower ones play the classic, where they were
+// calibrated on it.
 Style style_in_force(Style chosen, int strength_elo);
 
 // True when the running search's strength is limited below the engine's

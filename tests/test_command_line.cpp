@@ -91,7 +91,7 @@ TEST(CommandLine, BadValuesAreNamedWithTheirRange) {
   const std::string hint = "Try \"zanquira --help\" for the usage.\n";
   const std::string threads = "a whole number of threads from 1 to 256 is needed\n";
   const std::string hash = "a whole number of megabytes from 1 to 4096 is needed\n";
-  const std::string elo = "a whole number from 1400 to 2200 is needed\n";
+  const std::string elo = "a whole number from 1320 to 2200 is needed\n";
   const std::string fen = "the FEN of a position the engine can hold is needed\n";
   const struct {
     const char* args;
@@ -109,7 +109,7 @@ TEST(CommandLine, BadValuesAreNamedWithTheirRange) {
       {"--hash 1e3", "zanquira: --hash 1e3: " + hash},
       {"--threads 2 --hash 0", "zanquira: --hash 0: " + hash},
       {"--elo", "zanquira: --elo: " + elo},
-      {"--elo 1399", "zanquira: --elo 1399: " + elo},
+      {"--elo 1319", "zanquira: --elo 1319: " + elo},
       {"--elo 2201", "zanquira: --elo 2201: " + elo},
       {"--elo 15x0", "zanquira: --elo 15x0: " + elo},
       {"--elo -1800", "zanquira: --elo -1800: " + elo},
@@ -143,7 +143,7 @@ TEST(CommandLine, BadValuesAreNamedWithTheirRange) {
 }
 
 // A good strength goes on to the tool that follows.
-TEST(CommandLine, EloTakesAStrengthFrom1400To2200) {
+TEST(CommandLine, EloTakesAStrengthFrom1320To2200) {
   Output r = run("--elo 1800 perft 2");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Nodes: 400"), std::string::npos) << r.out;
@@ -161,7 +161,7 @@ TEST(CommandLine, EloChoosesTheStyleOfItsLevel) {
       {"--elo 2200 weights", "strong"},
       {"--elo 2000 --style classic weights", "strong"},
       {"--elo 1999 --style strong weights", "classic"},
-      {"--style strong --elo 1400 weights", "classic"},
+      {"--style strong --elo 1320 weights", "classic"},
   };
   for (const auto& c : cases) {
     Output r = run(c.args);

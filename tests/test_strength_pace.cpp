@@ -1,4 +1,4 @@
-// The strength limit searches a few thousand nodes a move; its move still
+// The strength limit searches a small budget of nodes a move; its move still
 // comes after a share of the clock's budget, as a player's would, and the
 // wait neither searches nor changes the move.
 #include <gtest/gtest.h>
@@ -14,8 +14,9 @@ namespace {
 
 using zq_test::Session;
 
-// White's b-pawn takes a queen: the limit's random allowance (87
-// centipawns at 1500) cannot make any other move the one played.
+// White's b-pawn takes a queen: the limit's random allowance at 1500 (at
+// most the lowest row's, little more than a pawn) cannot make any other
+// move the one played.
 constexpr const char* QUEEN_FOR_A_PAWN = "rnb1kbnr/pppp1ppp/8/4p3/2q5/1P6/P1PPPPPP/RNBQKBNR w KQkq - 0 3";
 
 long long now_ms() { return zq_test::uci_clock_ms(); }

@@ -42,7 +42,7 @@ TEST(UciOptions, HandshakeListsTheOptions) {
   for (const char* option : {"option name MultiPV type spin default 1 min 1 max 64\n",
                              "option name Move Overhead type spin default 0 min 0 max 5000\n",
                              "option name UCI_LimitStrength type check default false\n",
-                             "option name UCI_Elo type spin default 1400 min 1400 max 2200\n"})
+                             "option name UCI_Elo type spin default 1320 min 1320 max 2200\n"})
     EXPECT_NE(s.output().find(option), std::string::npos) << option;
 }
 
@@ -129,7 +129,7 @@ TEST(UciOptions, MoveOverheadKeepsTimeForTheTransport) {
 TEST(UciOptions, LowestStrengthPlaysLegalMovesWithinItsBudget) {
   Uci u;
   u.set("UCI_LimitStrength", "true");
-  u.set("UCI_Elo", "1400");
+  u.set("UCI_Elo", "1320");
   std::string moves = "e2e4 c7c5 g1f3 d7d6 d2d4 c5d4 f3d4 g8f6 b1c3 a7a6";
   for (int i = 0; i < 6; i++) {
     u.s.send("position startpos moves " + moves);
@@ -145,6 +145,35 @@ TEST(UciOptions, LowestStrengthPlaysLegalMovesWithinItsBudget) {
     ASSERT_TRUE(u.s.wait_for("readyok"));
     EXPECT_EQ(u.s.since_mark().find("illegal"), std::string::npos) << moves;
   }
+}
+
+// The range starts at 1320: that strength is taken and searches its row's
+// budget (no depth 8 in a middle game); 1319 is refused and the strength
+// set before it, the top, stays: the engine at full strength reaches depth 8.
+TEST(UciOptions, StrengthRangeStartsAt1320) {
+  const std::string fen = "position fen r2q1rk1/1ppnbppp/p2p1nb1/3Pp3/2P1P1P1/2N2N1P/PPB1QP2/R1B2RK1 b - - 0 1";
+  Uci u;
+  u.set("UCI_LimitStrength", "true");
+  u.set("UCI_Elo", "1320");
+  u.s.send("isready");
+  ASSERT_TRUE(u.s.wait_for("readyok"));
+  EXPECT_EQ(u.s.since_mark().find("refused"), std::string::npos) << u.s.since_mark();
+  u.s.send(fen);
+  const std::string lowest = u.search("go depth 8");
+  EXPECT_EQ(lowest.find("info depth 8 "), std::string::npos) << lowest;
+  EXPECT_NE(lowest.find("bestmove "), std::string::npos) << lowest;
+  u.set("UCI_Elo", "2200");
+  u.s.mark();
+  u.set("UCI_Elo", "1319");
+  u.s.send("isready");
+  ASSERT_TRUE(u.s.wait_for("readyok"));
+  EXPECT_NE(u.s.since_mark().find(
+                "info string UCI_Elo: value \"1319\" refused, a whole number from 1320 to 2200 is needed\n"),
+            std::string::npos)
+      << u.s.since_mark();
+  u.s.send(fen);
+  const std::string top = u.search("go depth 8");
+  EXPECT_NE(top.find("info depth 8 "), std::string::npos) << top;
 }
 
 // The strength limit's upper levels play the strong style, whichever style
