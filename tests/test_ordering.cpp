@@ -204,6 +204,16 @@ int generated_score(const char* text) {
   return -1;
 }
 
+// The style's row, and for the strong style its ordering steps that games
+// have not yet kept (continuation and capture histories, gravity, history
+// in the reductions) turned on, as the strong row will have them once kept.
+SearchSteps ordering_row(Style style) {
+  SearchSteps steps = style_row(style).steps;
+  if (style == Style::strong)
+    steps.continuation_history = steps.history_gravity = steps.capture_history = steps.history_reductions = true;
+  return steps;
+}
+
 // The strong style's quiet score adds to history what the move did after
 // the moves one and two plies back; the man of the move two plies back is
 // the one the reply took. Classic reads history alone.
@@ -219,7 +229,7 @@ TEST_F(Ordering, ContinuationHistoriesOfTheStrongStyle) {
   };
   const SearchSteps kept = search_steps;
   for (const Case& c : cases) {
-    search_steps = style_row(c.style).steps;
+    search_steps = ordering_row(c.style);
     // The knight goes to c3 and the bishop takes it there.
     parse_fen("4k3/8/5b2/8/8/8/8/1N5K w - -");
     clear_memories();
@@ -253,7 +263,7 @@ TEST_F(Ordering, CaptureHistoryOfTheStrongStyle) {
   };
   const SearchSteps kept = search_steps;
   for (const Case& c : cases) {
-    search_steps = style_row(c.style).steps;
+    search_steps = ordering_row(c.style);
     parse_fen(c.fen);
     clear_memories();
     capture_history[board[sq(c.move)] + 6][square_bit(sq(c.move + 2))][kind_of(board[sq(c.move + 2)])] =
@@ -271,7 +281,7 @@ TEST_F(Ordering, CaptureHistoryOfTheStrongStyle) {
 // move at the lowest is still picked, last.
 TEST_F(Ordering, StrongHistoriesStayWithinTheirBound) {
   const SearchSteps kept = search_steps;
-  search_steps = style_row(Style::strong).steps;
+  search_steps = ordering_row(Style::strong);
   parse_fen("4k3/8/8/8/8/8/8/4K3 w - -");
   play_line({"e1e2", "e8e7", "e2e1", "e7e8"});
   int16_t(*row1)[64] = continuation_row(1);
