@@ -106,9 +106,10 @@ bool parse_net(const unsigned char* data, size_t size, Net* out, std::string* wh
            ", this engine takes 768 x 1.." + std::to_string(NET_MAX_HIDDEN) + " x 1";
     return false;
   }
-  if (h[5] != NET_FT_SCALE || h[6] != NET_OUT_SCALE || h[7] != NET_CP_SCALE) {
+  const bool out_scale_known = h[6] >= NET_OUT_SCALE_MIN && h[6] <= NET_OUT_SCALE_MAX && (h[6] & (h[6] - 1)) == 0;
+  if (h[5] != NET_FT_SCALE || !out_scale_known || h[7] != NET_CP_SCALE) {
     *why = "wrong scales " + std::to_string(h[5]) + ", " + std::to_string(h[6]) + ", " + std::to_string(h[7]) +
-           ", not 255, 64, 400";
+           ", not 255, a power of two from 64 to 8192, 400";
     return false;
   }
   const int hidden = static_cast<int>(h[3]);
@@ -128,6 +129,8 @@ bool parse_net(const unsigned char* data, size_t size, Net* out, std::string* wh
   }
   Net n;
   n.hidden = hidden;
+  n.out_shift = 0;
+  while ((1u << n.out_shift) < h[6]) n.out_shift++;
   auto take = [&p](std::vector<int16_t>& v, size_t count) {
     v.resize(count);
     for (size_t i = 0; i < count; i++, p += 2) v[i] = int16_at(p);

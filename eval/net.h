@@ -4,7 +4,8 @@
 //
 // A net file, all little-endian: a 40-byte header of ten uint32 words
 //   magic "ZQNN", version 1, inputs 768, hidden H, outputs 1,
-//   FT_SCALE 255, OUT_SCALE 64, NET_SCALE 400, payload bytes,
+//   FT_SCALE 255, OUT_SCALE (a power of two from 64 to 8192), NET_SCALE 400,
+//   payload bytes,
 //   CRC-32 of the payload (zlib's)
 // then int16 feature weights [768][H], int16 feature biases [H], int16
 // output weights [2H] (the side to move's half first) and an int32 output
@@ -22,7 +23,8 @@ namespace zq {
 constexpr int NET_INPUTS = 768;       // a view: own or other x six kinds x 64 squares
 constexpr int NET_MAX_HIDDEN = 1024;  // the widest hidden layer the engine takes
 constexpr int NET_FT_SCALE = 255;     // a feature weight's unit; the accumulator clipped to [0, 255]
-constexpr int NET_OUT_SCALE = 64;     // an output weight's unit
+constexpr int NET_OUT_SCALE_MIN = 64;    // the coarsest output weights' unit a file may give (the first nets')
+constexpr int NET_OUT_SCALE_MAX = 8192;  // the finest
 constexpr int NET_CP_SCALE = 400;     // centipawns a unit of the float net's output
 constexpr int NET_VERSION = 1;
 constexpr size_t NET_HEADER_BYTES = 40;
@@ -41,6 +43,7 @@ struct Net {
   std::vector<int16_t> ft_bias;     // [hidden]
   std::vector<int16_t> out_weight;  // [2 * hidden]: the side to move's half, then the other's
   int32_t out_bias = 0;
+  int out_shift = 6;                // an output weight's unit is 2^out_shift: the output sum over FT_SCALE << out_shift is the float net's
   std::string source;               // "<embedded>" or the file it came from
   bool plays = false;               // the strong style evaluates with it: a file named by the user, or an embedded net games have kept
 };

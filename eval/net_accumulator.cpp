@@ -82,7 +82,10 @@ int value(const int16_t (*acc)[NET_MAX_HIDDEN], const NetKernels& k) {
   const int own = side == WHITE ? 0 : 1;
   const int64_t out = static_cast<int64_t>(k.output(acc[own], acc[1 - own], net.out_weight.data(), net.hidden)) +
                       net.out_bias;
-  const int64_t cp = out * NET_CP_SCALE / (NET_FT_SCALE * NET_OUT_SCALE);
+  // Truncated twice, as once by the product: the shift rounds toward zero
+  // like the division it stands for.
+  const int64_t units = out * NET_CP_SCALE / NET_FT_SCALE;
+  const int64_t cp = (units + ((units >> 63) & ((int64_t{1} << net.out_shift) - 1))) >> net.out_shift;
   return static_cast<int>(cp > NET_VALUE_BOUND ? NET_VALUE_BOUND : cp < -NET_VALUE_BOUND ? -NET_VALUE_BOUND : cp);
 }
 

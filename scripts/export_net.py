@@ -2,12 +2,13 @@
 """Writes the integer net the engine reads from a trainer's checkpoint, and
 reads one back.
 
-    /usr/bin/python3 scripts/export_net.py DIR/checkpoint.pt NET.zqn [--records DATA.bin]
+    /usr/bin/python3 scripts/export_net.py DIR/checkpoint.pt NET.zqn [--records DATA.bin] [--out-scale S]
     /usr/bin/python3 scripts/export_net.py --check NET.zqn
 
 The file, all little-endian: a 40-byte header of ten uint32 words
     magic "ZQNN", version 1, inputs 768, hidden H, outputs 1,
-    FT_SCALE 255, OUT_SCALE 64, NET_SCALE 400 (centipawns a unit),
+    FT_SCALE 255, OUT_SCALE (a power of two from 64 to 8192; 1024 unless
+    told), NET_SCALE 400 (centipawns a unit),
     payload bytes, CRC-32 of the payload (zlib's, as in gzip and PNG)
 then the payload:
     int16 feature weights [768][H] (an input's H weights side by side),
@@ -32,7 +33,8 @@ MAGIC = b'ZQNN'
 VERSION = 1
 INPUTS = 768
 FT_SCALE = 255
-OUT_SCALE = 64
+OUT_SCALE = 1024  # an output weight's unit in the nets this writes
+OUT_SCALES = [2 ** k for k in range(6, 14)]  # the units a net may give
 NET_SCALE = 400
 HEADER = struct.Struct('<4s9I')
 assert HEADER.size == 40
@@ -46,8 +48,9 @@ def payload_bytes(hidden):
     return 2 * INPUTS * hidden + 2 * hidden + 2 * 2 * hidden + 4
 
 
-def quantise(state):
-    """The integer arrays of a checkpoint's model state."""
+def quantise(state, out_scale=OUT_SCALE):
+    """The integer arrays of a checkpoint's model state, output weights in
+    units of 1 / out_scale."""
     ft_w = state['ft.weight'].detach().cpu().numpy()[:INPUTS]
     ft_b = state['ft_bias'].detach().cpu().numpy()
     out_w = state['out.weight'].detach().cpu().numpy().reshape(-1)
@@ -60,17 +63,17 @@ def quantise(state):
 
     w, c1 = to_int(ft_w, FT_SCALE, -32767, 32767)
     b, c2 = to_int(ft_b, FT_SCALE, -32767, 32767)
-    o, c3 = to_int(out_w, OUT_SCALE, -32767, 32767)
-    ob, c4 = to_int(np.array([out_b]), FT_SCALE * OUT_SCALE, -2**31, 2**31 - 1)
+    o, c3 = to_int(out_w, out_scale, -32767, 32767)
+    ob, c4 = to_int(np.array([out_b]), FT_SCALE * out_scale, -2**31, 2**31 - 1)
     if c1 + c2 + c3 + c4:
         sys.stderr.write('export_net: %d weights clipped to the integer range\n' % (c1 + c2 + c3 + c4))
-    return {'hidden': ft_w.shape[1], 'ft_weight': w.astype('<i2'), 'ft_bias': b.astype('<i2'),
+    return {'hidden': ft_w.shape[1], 'out_scale': out_scale, 'ft_weight': w.astype('<i2'), 'ft_bias': b.astype('<i2'),
             'out_weight': o.astype('<i2'), 'out_bias': ob.astype('<i4')}
 
 
 def net_bytes(net):
     payload = b''.join(net[k].tobytes() for k in ('ft_weight', 'ft_bias', 'out_weight', 'out_bias'))
-    header = HEADER.pack(MAGIC, VERSION, INPUTS, net['hidden'], 1, FT_SCALE, OUT_SCALE, NET_SCALE, len(payload),
+    header = HEADER.pack(MAGIC, VERSION, INPUTS, net['hidden'], 1, FT_SCALE, net['out_scale'], NET_SCALE, len(payload),
                          zlib.crc32(payload) & 0xFFFFFFFF)
     return header + payload
 
@@ -86,9 +89,9 @@ def parse_net(data):
         raise NetFileError('version %d, this reader knows %d' % (version, VERSION))
     if inputs != INPUTS or outputs != 1 or not 1 <= hidden <= 4096:
         raise NetFileError('layer sizes %d x %d x %d, not 768 x H x 1' % (inputs, hidden, outputs))
-    if (ft_scale, out_scale, net_scale) != (FT_SCALE, OUT_SCALE, NET_SCALE):
-        raise NetFileError('scales %d, %d, %d, not %d, %d, %d' % (ft_scale, out_scale, net_scale, FT_SCALE,
-                                                                  OUT_SCALE, NET_SCALE))
+    if ft_scale != FT_SCALE or out_scale not in OUT_SCALES or net_scale != NET_SCALE:
+        raise NetFileError('scales %d, %d, %d, not %d, a power of two from 64 to 8192, %d' % (
+            ft_scale, out_scale, net_scale, FT_SCALE, NET_SCALE))
     if size != payload_bytes(hidden) or len(data) != HEADER.size + size:
         raise NetFileError('%d bytes of weights, %d expected' % (len(data) - HEADER.size, payload_bytes(hidden)))
     payload = data[HEADER.size:]
@@ -102,7 +105,7 @@ def parse_net(data):
         at += a.nbytes
         return a
 
-    return {'hidden': hidden, 'ft_weight': take('<i2', INPUTS * hidden).reshape(INPUTS, hidden),
+    return {'hidden': hidden, 'out_scale': out_scale, 'ft_weight': take('<i2', INPUTS * hidden).reshape(INPUTS, hidden),
             'ft_bias': take('<i2', hidden), 'out_weight': take('<i2', 2 * hidden), 'out_bias': take('<i4', 1)}
 
 
@@ -121,7 +124,7 @@ def integer_eval(net, stm, nstm):
         halves.append(np.clip(acc, 0, FT_SCALE))
     a = np.concatenate(halves, axis=1)
     out = a @ net['out_weight'].astype(np.int64) + int(net['out_bias'][0])
-    return out * NET_SCALE / (FT_SCALE * OUT_SCALE)
+    return out * NET_SCALE / (FT_SCALE * net['out_scale'])
 
 
 def main(argv=None):
@@ -130,6 +133,8 @@ def main(argv=None):
     ap.add_argument('net', nargs='?')
     ap.add_argument('--check', metavar='NET', help='read NET and say whether it is a good net')
     ap.add_argument('--records', help='compare the float model and the integer net on these records')
+    ap.add_argument('--out-scale', type=int, default=OUT_SCALE, choices=OUT_SCALES,
+                    help="an output weight's unit is 1 / OUT_SCALE (default %(default)s)")
     args = ap.parse_args(argv)
     if args.check:
         try:
@@ -145,7 +150,7 @@ def main(argv=None):
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import train_net
     ck = torch.load(args.checkpoint, map_location='cpu')
-    net = quantise(ck['model'])
+    net = quantise(ck['model'], args.out_scale)
     data = net_bytes(net)
     with open(args.net + '.new', 'wb') as f:
         f.write(data)

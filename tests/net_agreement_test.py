@@ -3,8 +3,8 @@
 own games, the engine's integer net (zanquira --eval-file NET eval FEN) gives
 the exporter's integer value to the centipawn (the engine rounds toward
 zero) and the float model's within the rounding of the weights to integers:
-at most 40 centipawns apart and 12 on average (output weights in 64ths;
-the exporter reports 5 and 30 for the development net over 10,000 records).
+at most 12 centipawns apart and 4 on average (output weights in 1024ths;
+in 64ths the average was 12).
 
     net_agreement_test.py ENGINE SCRIPTS TMPDIR
 
@@ -55,11 +55,11 @@ for rec, fl, it in zip(recs, floats, integers):
     value = int(line[0].split()[1])
     if abs(value - it) >= 1:
         fail('%s: the engine says %d, the exporter\'s integers %.2f' % (fen, value, it))
-    if abs(value - fl) > 40:
+    if abs(value - fl) > 12:
         fail('%s: the engine says %d, the float model %.2f' % (fen, value, fl))
     worst = max(worst, abs(value - fl))
     total += abs(value - fl)
-if total / len(recs) > 12:
+if total / len(recs) > 4:
     fail('the engine %.2f cp from the float model on average' % (total / len(recs)))
 print('100 positions: values %.0f..%.0f cp, %.2f cp from the float model on average, %.2f at most' % (
     floats.min(), floats.max(), total / len(recs), worst))

@@ -39,6 +39,16 @@ void put_word(std::vector<unsigned char>& b, int at, uint32_t v) {
   for (int i = 0; i < 4; i++) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
+// The header's checksum made right again after the payload changed.
+void fix_checksum(std::vector<unsigned char>& b) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = NET_HEADER_BYTES; i < b.size(); i++) {
+    c ^= b[i];
+    for (int k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  put_word(b, 36, c ^ 0xFFFFFFFFu);
+}
+
 std::string write_file(const std::string& name, const std::vector<unsigned char>& bytes) {
   const std::string path = ::testing::TempDir() + "zq_net_" + std::to_string(getpid()) + "_" + name;
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -59,6 +69,8 @@ const BadNet bad_nets[] = {
     {"hidden", [](std::vector<unsigned char>& b) { put_word(b, 12, 255); }, "wrong size"},
     {"too wide", [](std::vector<unsigned char>& b) { put_word(b, 12, 4096); }, "wrong layer sizes 768 x 4096"},
     {"scale", [](std::vector<unsigned char>& b) { put_word(b, 20, 127); }, "wrong scales 127"},
+    {"output scale", [](std::vector<unsigned char>& b) { put_word(b, 24, 100); }, "wrong scales 255, 100, 400"},
+    {"output scale too fine", [](std::vector<unsigned char>& b) { put_word(b, 24, 16384); }, "wrong scales 255, 16384"},
     {"checksum", [](std::vector<unsigned char>& b) { b[b.size() / 2] ^= 1; }, "bad checksum"},
     {"truncated", [](std::vector<unsigned char>& b) { b.resize(b.size() - 1); }, "wrong size"},
     {"header only", [](std::vector<unsigned char>& b) { b.resize(20); }, "20 bytes, shorter than the 40-byte header"},
@@ -92,16 +104,7 @@ TEST_F(NetTest, BadFilesAreRefusedAndTheNetInForceStays) {
     big[at + 1] = 0x7F;
   }
   zq::Net n;
-  const uint32_t crc_at = 36;
-  // The checksum made right again, so that the bound is what refuses it.
-  {
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = NET_HEADER_BYTES; i < big.size(); i++) {
-      c ^= big[i];
-      for (int k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    put_word(big, crc_at, c ^ 0xFFFFFFFFu);
-  }
+  fix_checksum(big);  // so that the bound is what refuses it
   EXPECT_FALSE(parse_net(big.data(), big.size(), &n, &why));
   EXPECT_EQ(why.rfind("feature weights too large for 16-bit accumulators", 0), 0u) << why;
   // A good file is taken, and the embedded one comes back.
@@ -112,6 +115,44 @@ TEST_F(NetTest, BadFilesAreRefusedAndTheNetInForceStays) {
   EXPECT_TRUE(load_net_file("<embedded>", &why));
   EXPECT_EQ(net.source, "<embedded>");
   std::remove(good.c_str());
+}
+
+// The output weights' unit is the header's: the embedded net written in
+// units four times finer, every output weight and the bias times four,
+// gives the same values.
+TEST_F(NetTest, TheOutputUnitIsTheHeaders) {
+  std::vector<unsigned char> fine = embedded_bytes();
+  ASSERT_EQ(fine[24] | fine[25] << 8, 64);
+  put_word(fine, 24, 256);
+  const size_t out_at = NET_HEADER_BYTES + 2 * (static_cast<size_t>(NET_INPUTS) + 1) * net.hidden;
+  for (int i = 0; i < 2 * net.hidden; i++) {
+    unsigned char* p = &fine[out_at + 2 * i];
+    const int16_t w = static_cast<int16_t>(p[0] | p[1] << 8);
+    const uint16_t w4 = static_cast<uint16_t>(w * 4);
+    p[0] = static_cast<unsigned char>(w4);
+    p[1] = static_cast<unsigned char>(w4 >> 8);
+  }
+  const size_t bias_at = out_at + 4 * net.hidden;
+  uint32_t bias = 0;
+  for (int i = 0; i < 4; i++) bias |= static_cast<uint32_t>(fine[bias_at + i]) << (8 * i);
+  put_word(fine, static_cast<int>(bias_at), static_cast<uint32_t>(static_cast<int32_t>(bias) * 4));
+  fix_checksum(fine);
+  const std::string path = write_file("fine", fine);
+  const char* fens[] = {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+                        "8/5k2/8/3Q4/8/8/2K5/8 b - - 0 1", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"};
+  std::vector<int> coarse;
+  for (const char* fen : fens) {
+    ASSERT_TRUE(parse_fen(fen));
+    coarse.push_back(net_evaluate_fresh(portable_net_kernels));
+  }
+  std::string why;
+  ASSERT_TRUE(load_net_file(path.c_str(), &why)) << why;
+  for (size_t i = 0; i < coarse.size(); i++) {
+    ASSERT_TRUE(parse_fen(fens[i]));
+    EXPECT_EQ(net_evaluate_fresh(portable_net_kernels), coarse[i]) << fens[i];
+  }
+  EXPECT_TRUE(load_net_file("<embedded>", &why));
+  std::remove(path.c_str());
 }
 
 // The strong style plays a net the user names; the embedded one only once
