@@ -205,6 +205,8 @@ def main(argv=None):
     ap.add_argument('--valid', type=float, default=0.02, help='fraction of the records, the last ones, held out')
     ap.add_argument('--seed', type=int, default=1)
     ap.add_argument('--resume', action='store_true', help='go on from OUT/checkpoint.pt')
+    ap.add_argument('--init', metavar='CHECKPOINT',
+                    help="start from another run's weights (the last net's), with a fresh optimiser and schedule")
     ap.add_argument('--threads', type=int, default=0, help='CPU threads for torch (0: its choice)')
     args = ap.parse_args(argv)
 
@@ -224,6 +226,12 @@ def main(argv=None):
     os.makedirs(args.out, exist_ok=True)
     path = os.path.join(args.out, 'checkpoint.pt')
     first = 0
+    if args.init and not (args.resume and os.path.exists(path)):
+        ck = torch.load(args.init, map_location=device)
+        if ck['hidden'] != args.hidden:
+            sys.exit('train_net: %s has %d hidden, not %d' % (args.init, ck['hidden'], args.hidden))
+        model.load_state_dict(ck['model'])
+        sys.stderr.write('started from %s (after its epoch %d)\n' % (args.init, ck['epoch']))
     if args.resume and os.path.exists(path):
         ck = torch.load(path, map_location=device)
         if ck['hidden'] != args.hidden:

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A tiny training run on the engine's records: a checkpoint, a resumed
-epoch, an exported net the reader accepts and the same net corrupted,
-refused.
+epoch, a run started from its weights, an exported net the reader
+accepts and the same net corrupted, refused.
     train_net_test.py ENGINE SCRIPTS TMPDIR
 Exits 77 (skipped) without torch or numpy."""
 import os
@@ -24,6 +24,7 @@ torch.set_num_threads(1)
 if train_net.main(common + ['--epochs', '1']) != 0:
     fail('the first epoch')
 ck = torch.load(os.path.join(out, 'checkpoint.pt'))
+ck1_loss = ck['valid_loss']
 if ck['epoch'] != 1 or not np.isfinite(ck['valid_loss']) or not 0 <= ck['valid_loss'] < 0.25:
     fail('the checkpoint: epoch %d, validation loss %f' % (ck['epoch'], ck['valid_loss']))
 first = ck['model']['out.weight'].clone()
@@ -32,6 +33,15 @@ if train_net.main(common + ['--epochs', '2', '--resume']) != 0:
 ck = torch.load(os.path.join(out, 'checkpoint.pt'))
 if ck['epoch'] != 2 or torch.equal(first, ck['model']['out.weight']):
     fail('the resumed checkpoint')
+
+# A run started from that one begins where it ended: its first epoch's
+# validation loss is below the first run's first.
+warm = os.path.join(work, 'warm')
+warm_args = [data, '--out', warm, '--hidden', '32', '--batch', '64', '--threads', '1', '--valid', '0.1']
+if train_net.main(warm_args + ['--epochs', '1', '--lr', '0.0002', '--init', os.path.join(out, 'checkpoint.pt')]) != 0:
+    fail('the run from a checkpoint')
+if not torch.load(os.path.join(warm, 'checkpoint.pt'))['valid_loss'] < ck1_loss:
+    fail('the run from a checkpoint did not start from it')
 
 net = os.path.join(work, 'n.zqn')
 if export_net.main([os.path.join(out, 'checkpoint.pt'), net]) != 0:
