@@ -106,6 +106,7 @@ TEST_F(StyleRowTest, EachStrongStepTurnsAloneOnAndOff) {
       {"history in the reductions", &SearchSteps::history_reductions, 6, false},
       {"improving on the line", &SearchSteps::improving_on_line, 9, false},
       {"aspiration root", &SearchSteps::aspiration_root, 7, false},
+      {"reductions from two plies", &SearchSteps::shallow_reductions, 6, false},
   };
   const StyleRow none = style_row(Style::classic);
   const StyleRow every = style_row(Style::strong);
