@@ -25,6 +25,7 @@ struct SearchSteps {
   bool improving_on_line;   // improving compares with the same side's position two plies up the line, passes
                             // counted, four when that one was in check; the root and its replies evaluate
   bool aspiration_root;     // the root searches in a window around the last score, widened on the side that fails
+  bool shallow_reductions;  // late-move reductions from two plies, a reduced quiet move resolved by quiescence alone
 };
 
 // Steps of the running search, each thread's own: set by think before the

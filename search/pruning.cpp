@@ -121,6 +121,7 @@ constexpr int DEEP_STATIC_NULL_PLIES = 8;  // the deeper static null move, to th
 constexpr int NULL_VERIFY_PLIES = 12;      // the scaled null move verifies its cut-offs from this depth
 constexpr int SEE_CAPTURE_PLIES = 6;       // exchange pruning of captures, to this depth
 constexpr int HISTORY_PRUNING_PLIES = 3;   // history pruning, to this depth
+constexpr int SHALLOW_REDUCTION_PLIES = 2; // shallow_reductions: late-move reductions from this depth
 static_assert(PROBCUT_SCORE_LIMIT == 31871, "ProbCut window bound");
 
 inline int rank_of(int sq) { return sq / 10 - 1; }
@@ -576,7 +577,14 @@ int reduced_search(const NodeState& ns, int index, int depth, int new_depth, int
   // Late quiet moves of a well-ordered list are rarely best: search them
   // shallower first and in full only if they surprise. Not in the endings
   // where a single quiet move often decides.
-  if (gives_check || m.captured != 0 || depth < 6 || moves_counted < 3 || bare_king || pawn_ending ||
+  // With shallow_reductions they are reduced from two plies on, and a
+  // reduced search may be quiescence alone: there the reply's quiet moves
+  // are what the reduction gives up, and at a node of one ply futility and
+  // the move count prune nearly all of those anyway (about six in seven on
+  // the Bratko-Kopec positions); a quiet move that surprises quiescence is
+  // still searched in full.
+  const int lowest = search_steps.shallow_reductions ? SHALLOW_REDUCTION_PLIES * ONE_PLY : 6;
+  if (gives_check || m.captured != 0 || depth < lowest || moves_counted < 3 || bare_king || pawn_ending ||
       advanced_pawn_move(m.to))
     return 0;
   stat_lmr++;
@@ -598,7 +606,8 @@ int reduced_search(const NodeState& ns, int index, int depth, int new_depth, int
     else if (current_move_score >= SCORE_KILLER3 || current_move_score > history_max / 2)
       r--;  // history_max is the main history's alone, the score may hold continuations: to be set anew
     if (r < 0) r = 0;
-    if (new_depth - r * ONE_PLY < ONE_PLY) r = (new_depth - ONE_PLY) / ONE_PLY;
+    const int least = search_steps.shallow_reductions ? 0 : ONE_PLY;  // depth the reduced search keeps
+    if (new_depth - r * ONE_PLY < least) r = (new_depth - least) / ONE_PLY;
   }
   *v = -search(-alpha - 1, -alpha, new_depth - r * ONE_PLY, 1, 0);
 #ifdef ZQ_AUDIT

@@ -100,12 +100,13 @@ TEST_F(StyleRowTest, EachStrongStepTurnsAloneOnAndOff) {
       {"late-move pruning", &SearchSteps::late_move_pruning, 6, false},
       {"exchange pruning of captures", &SearchSteps::see_capture_pruning, 6, false},
       {"history pruning", &SearchSteps::history_pruning, 6, false},
-      {"continuation histories", &SearchSteps::continuation_history, 6, false},
-      {"history by depth and gravity", &SearchSteps::history_gravity, 6, false},
-      {"capture history", &SearchSteps::capture_history, 6, false},
-      {"history in the reductions", &SearchSteps::history_reductions, 6, false},
+      {"continuation histories", &SearchSteps::continuation_history, 6, true},
+      {"history by depth and gravity", &SearchSteps::history_gravity, 6, true},
+      {"capture history", &SearchSteps::capture_history, 6, true},
+      {"history in the reductions", &SearchSteps::history_reductions, 6, true},
       {"improving on the line", &SearchSteps::improving_on_line, 9, false},
       {"aspiration root", &SearchSteps::aspiration_root, 7, false},
+      {"reductions from two plies", &SearchSteps::shallow_reductions, 6, false},
   };
   const StyleRow none = style_row(Style::classic);
   const StyleRow every = style_row(Style::strong);
