@@ -114,6 +114,19 @@ def read_net(path):
         return parse_net(f.read())
 
 
+def float_state(torch, net):
+    """A model state for the trainer from an integer net: each weight its
+    integer over its scale, so that a run can start from a kept net where
+    its checkpoint is not at hand."""
+    hidden, out_scale = net['hidden'], net['out_scale']
+    ft = np.zeros((INPUTS + 1, hidden), np.float32)  # the last row: the trainer's padding input
+    ft[:INPUTS] = net['ft_weight'] / FT_SCALE
+    return {'ft.weight': torch.from_numpy(ft),
+            'ft_bias': torch.from_numpy((net['ft_bias'] / FT_SCALE).astype(np.float32)),
+            'out.weight': torch.from_numpy((net['out_weight'] / out_scale).astype(np.float32).reshape(1, -1)),
+            'out.bias': torch.tensor([float(net['out_bias'][0]) / (FT_SCALE * out_scale)], dtype=torch.float32)}
+
+
 def integer_eval(net, stm, nstm):
     """The engine's value in centipawns (floats of exact integers divided
     out) for (N, 32) feature arrays padded with 768, as the trainer makes."""

@@ -192,6 +192,23 @@ def evaluate_loss(torch, model, recs, size, k, lam, device):
     return total / max(n, 1)
 
 
+def init_weights(torch, path, device):
+    """The weights a run starts from: a checkpoint's, or an exported net's
+    (the kept net is in the repository; its checkpoint may not be here)."""
+    with open(path, 'rb') as f:
+        is_net = f.read(4) == b'ZQNN'
+    if not is_net:
+        ck = torch.load(path, map_location=device)
+        return {'model': ck['model'], 'hidden': ck['hidden'], 'from': 'after its epoch %d' % ck['epoch']}
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import export_net
+    try:
+        net = export_net.read_net(path)
+    except export_net.NetFileError as e:
+        sys.exit('train_net: %s: refused: %s' % (path, e))
+    return {'model': export_net.float_state(torch, net), 'hidden': net['hidden'], 'from': 'its integer weights'}
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description='Train the evaluation network on selfplay records.')
     ap.add_argument('data', nargs='+', help='record files (zanquira selfplay OUT --format bin)')
@@ -206,7 +223,8 @@ def main(argv=None):
     ap.add_argument('--seed', type=int, default=1)
     ap.add_argument('--resume', action='store_true', help='go on from OUT/checkpoint.pt')
     ap.add_argument('--init', metavar='CHECKPOINT',
-                    help="start from another run's weights (the last net's), with a fresh optimiser and schedule")
+                    help="start from another run's weights (the last net's), with a fresh optimiser and schedule; "
+                         "a net file (.zqn) gives its integer weights over their scales")
     ap.add_argument('--threads', type=int, default=0, help='CPU threads for torch (0: its choice)')
     args = ap.parse_args(argv)
 
@@ -227,11 +245,11 @@ def main(argv=None):
     path = os.path.join(args.out, 'checkpoint.pt')
     first = 0
     if args.init and not (args.resume and os.path.exists(path)):
-        ck = torch.load(args.init, map_location=device)
+        ck = init_weights(torch, args.init, device)
         if ck['hidden'] != args.hidden:
             sys.exit('train_net: %s has %d hidden, not %d' % (args.init, ck['hidden'], args.hidden))
         model.load_state_dict(ck['model'])
-        sys.stderr.write('started from %s (after its epoch %d)\n' % (args.init, ck['epoch']))
+        sys.stderr.write('started from %s (%s)\n' % (args.init, ck['from']))
     if args.resume and os.path.exists(path):
         ck = torch.load(path, map_location=device)
         if ck['hidden'] != args.hidden:

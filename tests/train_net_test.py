@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A tiny training run on the engine's records: a checkpoint, a resumed
-epoch, a run started from its weights, an exported net the reader
-accepts and the same net corrupted, refused.
+epoch, a run started from its weights or from its exported net, an
+exported net the reader accepts and the same net corrupted, refused.
     train_net_test.py ENGINE SCRIPTS TMPDIR
 Exits 77 (skipped) without torch or numpy."""
 import os
@@ -50,6 +50,19 @@ raw = open(net, 'rb').read()
 read = export_net.read_net(net)
 if read['hidden'] != 32 or len(raw) != 40 + export_net.payload_bytes(32):
     fail('the net read back')
+# A run may start from an exported net (a kept net's checkpoint may be on
+# another machine): its weights come back to the same integers, and the
+# run begins where the net ended.
+back = export_net.quantise(export_net.float_state(torch, read), read['out_scale'])
+if any(not np.array_equal(back[k], read[k]) for k in ('ft_weight', 'ft_bias', 'out_weight', 'out_bias')):
+    fail('an exported net read back as weights does not give its integers again')
+from_net = os.path.join(work, 'from-net')
+if train_net.main([data, '--out', from_net, '--hidden', '32', '--batch', '64', '--threads', '1', '--valid', '0.1',
+                   '--epochs', '1', '--lr', '0.0002', '--init', net]) != 0:
+    fail('the run from a net file')
+if not torch.load(os.path.join(from_net, 'checkpoint.pt'))['valid_loss'] < ck1_loss:
+    fail('the run from a net file did not start from it')
+
 # The integer net stays near the float model on the records.
 recs = train_net.read_records([data])
 stm, nstm = train_net.features(recs)
