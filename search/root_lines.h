@@ -31,7 +31,7 @@ constexpr StrengthRow STRENGTH_ROWS[] = {
     {1600, 32000, 40, Style::classic},
     {1900, 225000, 22, Style::classic},
     {2000, 350000, 16, Style::strong},
-    {2200, 1800000, 10, Style::strong},
+    {2200, 4000000, 6, Style::strong},
     {2300, 0, 0, Style::strong},
 };
 constexpr int STRENGTH_ROW_COUNT = sizeof STRENGTH_ROWS / sizeof STRENGTH_ROWS[0];
