@@ -28,7 +28,7 @@ struct StrengthRow {
 // README gives each row's games). The last row is the top of the range.
 constexpr StrengthRow STRENGTH_ROWS[] = {
     {1320, 2200, 120, Style::classic},
-    {1600, 32000, 40, Style::classic},
+    {1600, 12000, 40, Style::classic},
     {1900, 225000, 22, Style::classic},
     {2000, 350000, 16, Style::strong},
     {2200, 4000000, 6, Style::strong},
