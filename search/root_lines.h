@@ -32,7 +32,8 @@ constexpr StrengthRow STRENGTH_ROWS[] = {
     {1900, 225000, 22, Style::classic},
     {2000, 350000, 16, Style::strong},
     {2200, 4000000, 6, Style::strong},
-    {2300, 0, 0, Style::strong},
+    {2300, 8000000, 3, Style::strong},
+    {2400, 0, 0, Style::strong},
 };
 constexpr int STRENGTH_ROW_COUNT = sizeof STRENGTH_ROWS / sizeof STRENGTH_ROWS[0];
 constexpr int STRENGTH_ELO_MIN = STRENGTH_ROWS[0].elo;

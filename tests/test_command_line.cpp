@@ -91,7 +91,7 @@ TEST(CommandLine, BadValuesAreNamedWithTheirRange) {
   const std::string hint = "Try \"zanquira --help\" for the usage.\n";
   const std::string threads = "a whole number of threads from 1 to 256 is needed\n";
   const std::string hash = "a whole number of megabytes from 1 to 4096 is needed\n";
-  const std::string elo = "a whole number from 1320 to 2300 is needed\n";
+  const std::string elo = "a whole number from 1320 to 2400 is needed\n";
   const std::string fen = "the FEN of a position the engine can hold is needed\n";
   const struct {
     const char* args;
@@ -110,7 +110,7 @@ TEST(CommandLine, BadValuesAreNamedWithTheirRange) {
       {"--threads 2 --hash 0", "zanquira: --hash 0: " + hash},
       {"--elo", "zanquira: --elo: " + elo},
       {"--elo 1319", "zanquira: --elo 1319: " + elo},
-      {"--elo 2301", "zanquira: --elo 2301: " + elo},
+      {"--elo 2401", "zanquira: --elo 2401: " + elo},
       {"--elo 15x0", "zanquira: --elo 15x0: " + elo},
       {"--elo -1800", "zanquira: --elo -1800: " + elo},
       {"--style bogus", "zanquira: --style bogus: classic or strong is needed\n"},
@@ -143,7 +143,7 @@ TEST(CommandLine, BadValuesAreNamedWithTheirRange) {
 }
 
 // A good strength goes on to the tool that follows.
-TEST(CommandLine, EloTakesAStrengthFrom1320To2300) {
+TEST(CommandLine, EloTakesAStrengthFrom1320To2400) {
   Output r = run("--elo 1800 perft 2");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Nodes: 400"), std::string::npos) << r.out;
@@ -158,6 +158,7 @@ TEST(CommandLine, EloChoosesTheStyleOfItsLevel) {
   } cases[] = {
       {"weights", "classic"},
       {"--style strong weights", "strong"},
+      {"--elo 2400 weights", "strong"},
       {"--elo 2300 weights", "strong"},
       {"--elo 2200 weights", "strong"},
       {"--elo 2000 --style classic weights", "strong"},

@@ -42,7 +42,7 @@ TEST(UciOptions, HandshakeListsTheOptions) {
   for (const char* option : {"option name MultiPV type spin default 1 min 1 max 64\n",
                              "option name Move Overhead type spin default 0 min 0 max 5000\n",
                              "option name UCI_LimitStrength type check default false\n",
-                             "option name UCI_Elo type spin default 1320 min 1320 max 2300\n"})
+                             "option name UCI_Elo type spin default 1320 min 1320 max 2400\n"})
     EXPECT_NE(s.output().find(option), std::string::npos) << option;
 }
 
@@ -162,13 +162,13 @@ TEST(UciOptions, StrengthRangeStartsAt1320) {
   const std::string lowest = u.search("go depth 8");
   EXPECT_EQ(lowest.find("info depth 8 "), std::string::npos) << lowest;
   EXPECT_NE(lowest.find("bestmove "), std::string::npos) << lowest;
-  u.set("UCI_Elo", "2300");
+  u.set("UCI_Elo", "2400");
   u.s.mark();
   u.set("UCI_Elo", "1319");
   u.s.send("isready");
   ASSERT_TRUE(u.s.wait_for("readyok"));
   EXPECT_NE(u.s.since_mark().find(
-                "info string UCI_Elo: value \"1319\" refused, a whole number from 1320 to 2300 is needed\n"),
+                "info string UCI_Elo: value \"1319\" refused, a whole number from 1320 to 2400 is needed\n"),
             std::string::npos)
       << u.s.since_mark();
   u.s.send(fen);
@@ -193,7 +193,7 @@ TEST(UciOptions, StrengthLimitTopPlaysTheStrongStyle) {
   const std::string strong = nodes_at_depth_8({{"Style", "strong"}});
   ASSERT_NE(classic, "");
   ASSERT_NE(strong, classic);
-  EXPECT_EQ(nodes_at_depth_8({{"UCI_LimitStrength", "true"}, {"UCI_Elo", "2300"}}), strong)
+  EXPECT_EQ(nodes_at_depth_8({{"UCI_LimitStrength", "true"}, {"UCI_Elo", "2400"}}), strong)
       << "the top of the limit, classic chosen";
   EXPECT_EQ(nodes_at_depth_8({{"Style", "strong"}, {"UCI_Elo", "2300"}, {"UCI_LimitStrength", "true"},
                               {"UCI_LimitStrength", "false"}, {"Style", "classic"}}),
