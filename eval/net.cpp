@@ -129,8 +129,7 @@ bool parse_net(const unsigned char* data, size_t size, Net* out, std::string* wh
   }
   Net n;
   n.hidden = hidden;
-  n.out_shift = 0;
-  while ((1u << n.out_shift) < h[6]) n.out_shift++;
+  n.out_shift = __builtin_ctz(h[6]);  // a power of two, checked above
   auto take = [&p](std::vector<int16_t>& v, size_t count) {
     v.resize(count);
     for (size_t i = 0; i < count; i++, p += 2) v[i] = int16_at(p);
